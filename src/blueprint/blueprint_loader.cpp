@@ -17,8 +17,9 @@ namespace {
 // Reads the rest of `in`, as jsoncpp's stream form would: up to the end of
 // the stream, 0xFF included (the writer copies bytes of names unchanged, and
 // they must come back). While the bytes agree with `known` they are only
-// compared, not copied: when every byte agrees and nothing is left over,
-// `same` is set and the result is empty. A read error raises the stream
+// compared, not copied: when every byte agrees and nothing is left over or
+// missing, `same` is set and the result is empty; otherwise the result is
+// every byte of the file. A read error raises the stream
 // buffer's exception.
 std::string ReadRest(std::istream& in, const std::string* known, bool& same) {
     std::string bytes;
@@ -41,7 +42,10 @@ std::string ReadRest(std::istream& in, const std::string* known, bool& same) {
         }
         bytes.append(chunk.data(), count);
     }
+    // The file may have ended inside the known bytes: a shorter file whose
+    // bytes begin the known ones. What agreed is then the whole file.
     same = agreeing && agreed == known->size();
+    if (agreeing && !same) bytes.assign(*known, 0, agreed);
     return bytes;
 }
 
