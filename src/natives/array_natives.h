@@ -5,24 +5,32 @@
 
 #include <cstdint>
 
+#include "common/debug_log.h"
 #include "vm/native_function.h"
 #include "vm/vm_array.h"
 
 namespace quillmere {
 
+// The most elements a New native makes. A count comes straight from a
+// script, and each element costs a 16-byte cell here and another in the
+// game's own array, so a mistaken count (a script's -1 arrives as
+// 4294967295) would otherwise exhaust the game's memory before any
+// allocation failed. Scripts build arrays far smaller than this.
+inline constexpr uint32_t kMaxNewArrayCount = 1000000;
+
 template <typename T>
 struct ArrayNatives {
     using Array = VMArray<T>;
 
-    // A script's Int arrives as its 32 bits, so a negative count is a number
-    // of 2^31 or more; no array of that size can be made, and trying would
-    // exhaust memory. It gives None, like a count of 0.
-    static constexpr uint32_t kMaxCount = 0x7FFFFFFF;
-
     // `count` elements of the type's empty value: 0, 0.0, "", None objects.
+    // A count beyond kMaxNewArrayCount (a negative Int included) is refused
+    // at once, with an error line, and gives None, like a count of 0.
     static Array New(StaticFunctionTag*, uint32_t count) {
         Array result;
-        if (count > kMaxCount) {
+        if (count > kMaxNewArrayCount) {
+            // Printed as the script's signed Int, so -1 reads as -1.
+            LogError("refusing to make an array of %d elements: at most %u",
+                     static_cast<int32_t>(count), kMaxNewArrayCount);
             result.MarkNone(true);
             return result;
         }
