@@ -2,10 +2,11 @@
 // the slot folder a script names.
 //
 // A player's previous blueprint must survive a failed export. So the new file
-// is written completely, under its final name, into a staging folder beside
-// the slot folder first (creating it there also proves the file system
-// accepts the name); only then is the slot folder cleared and the file moved
-// in. Any failure before the clearing leaves the slot as it was.
+// is written completely, under its final name, into a staging folder of the
+// plug-in's own inside the slot folder first (creating it there also proves
+// the file system accepts the name); only then is the slot folder cleared
+// and the file moved in. Any failure before the clearing leaves the slot as
+// it was, and nothing outside the slot folder is ever touched.
 #include "blueprint/blueprint_writer.h"
 
 #include <exception>
@@ -15,33 +16,45 @@
 #include "blueprint/export_natives.h"
 #include "blueprint/remove_directory_tree.h"
 #include "blueprint/settings.h"
+#include "blueprint/slot_folder_guard.h"
 #include "common/debug_log.h"
 #include "common/directory_chain.h"
 #include "common/float_text.h"
 #include "common/platform_files.h"
+#include "common/platform_folders.h"
 #include "forms/place_names.h"
 
 namespace quillmere {
 namespace {
 
-constexpr char kStagingSuffix[] = ".saving";
+// The staging folder inside each slot folder. The slot folder is the
+// plug-in's, and a name starting with "." is never cleared nor listed as a
+// blueprint; the name is short, so a blueprint whose own name is as long as
+// the file system allows still fits below it.
+constexpr char kStagingFolder[] = ".saving";
 
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
-std::string WithoutTrailingSeparators(std::string path) {
-    while (path.size() > 1 && IsSeparator(path.back())) path.pop_back();
-    return path;
-}
-
-// Clearing starts at the slot folder; it must never start at a drive root,
-// the game folder itself or its parent.
-bool IsClearableFolder(const std::string& folder) {
-    if (folder.empty() || platform::IsRootPath(folder)) return false;
-    const std::size_t cut = folder.find_last_of("/\\");
-    const std::string last = cut == std::string::npos ? folder : folder.substr(cut + 1);
-    return last != "." && last != "..";
+// Removes the staging folder and what it holds, whatever it is: a folder, a
+// file or a link of that name.
+void RemoveStagingFolder(const std::string& staging) {
+    if (!platform::PathExists(staging)) return;
+    std::vector<platform::DirectoryEntry> entries;
+    uint32_t error = 0;
+    if (platform::IsLink(staging) || !platform::ListDirectory(staging, entries, error)) {
+        platform::RemoveLink(staging);
+        return;
+    }
+    for (const platform::DirectoryEntry& entry : entries) {
+        if (entry.name == "." || entry.name == "..") continue;
+        const std::string path = staging + "/" + entry.name;
+        if (entry.isDirectory && !entry.isLink) {
+            RemoveStagingFolder(path);
+        } else {
+            platform::SetNormalAttributes(path);
+            platform::RemoveLink(path);
+        }
+    }
+    platform::SetNormalAttributes(staging);
+    platform::RemoveEmptyDirectory(staging);
 }
 
 // Game text becomes part of a file name: bytes that Windows refuses in a name
@@ -197,8 +210,8 @@ bool StoreDataToBlueprint(StaticFunctionTag*, BSFixedString slotFolder) {
     const PendingExport& record = access.record;
 
     const std::string filePathString = slotFolder.c_str();
-    const std::string slot = WithoutTrailingSeparators(filePathString);
-    if (!IsClearableFolder(slot)) {
+    const std::string slot = SlotFolderPath(filePathString);
+    if (!IsClearableSlotFolder(slot)) {
         LogError(
             "refusing to store a blueprint in the slot folder \"%s\": not a folder below the game "
             "folder",
@@ -209,17 +222,37 @@ bool StoreDataToBlueprint(StaticFunctionTag*, BSFixedString slotFolder) {
     const std::string fileNameString = BlueprintFileName(
         record.player_name, GetLocationShortName(record.settlement_name), record.export_date);
     const std::string filePathStringFull = filePathString + "/" + fileNameString;
-    const std::string staging = slot + kStagingSuffix;
-    const std::string stagedFile = staging + "/" + fileNameString;
 
-    // A staging folder left by an interrupted export holds nothing of value.
-    RemoveDirectoryTree(staging, true);
+    // A slot reached through a link becomes a real folder before anything
+    // is written: nothing goes through the link, and what it points to is
+    // never touched. A link the system will not let go fails the store.
+    if (platform::IsLink(slot) &&
+        (RemoveDirectoryTree(slot, true) != 0 || platform::IsLink(slot))) {
+        LogError("failed to clear the slot folder: %s", slot.c_str());
+        return false;
+    }
+
+    // The new blueprint is written whole, under its final name (which also
+    // proves the file system takes the name), into the staging folder inside
+    // the slot folder, while the old blueprint stays where it is.
+    const bool slotExisted = platform::PathExists(slot);
+    const std::string staging = slot + "/" + kStagingFolder;
+    const std::string stagedFile = staging + "/" + fileNameString;
+    const auto abandon = [&] {
+        RemoveStagingFolder(staging);
+        // A slot folder this store made goes again: a failed store changes
+        // nothing.
+        if (!slotExisted) platform::RemoveEmptyDirectory(slot);
+        return false;
+    };
+    // The staging name is the plug-in's own: whatever an interrupted export
+    // left there goes.
+    RemoveStagingFolder(staging);
     CreateDirectoriesForPath(stagedFile.c_str());
     platform::OutputFile currentFile;
     if (!currentFile.Create(stagedFile)) {
         LogError("failed to create file: %s", filePathStringFull.c_str());
-        RemoveDirectoryTree(staging, true);
-        return false;
+        return abandon();
     }
 
     std::string data;
@@ -227,58 +260,34 @@ bool StoreDataToBlueprint(StaticFunctionTag*, BSFixedString slotFolder) {
         data = SerializeBlueprint(BuildBlueprintDocument(record, ProgressLinesWanted()));
     } catch (const std::exception& e) {
         currentFile.Close();
-        RemoveDirectoryTree(staging, true);
         LogError("failed to build the blueprint %s: %s", filePathStringFull.c_str(), e.what());
-        return false;
+        return abandon();
     }
 
     const bool written = currentFile.WriteAll(data.data(), data.size());
     if (!currentFile.Close() || !written) {
         LogError("failed to write file: %s", filePathStringFull.c_str());
-        RemoveDirectoryTree(staging, true);
-        return false;
+        return abandon();
     }
 
-    // The new blueprint is safe on disk. It moves into the slot folder
-    // before anything is cleared, under a name that starts with "." (never
-    // cleared, never listed as a blueprint): a slot folder the system will
-    // not take (a path through a file; Windows drops a trailing space from a
-    // folder name) then fails while the old blueprint is still there. A slot
-    // reached through a link loses the link, never what it points to.
-    // One fixed, short name: a blueprint whose own name is as long as the
-    // file system allows still fits, and a file left by an interrupted export
-    // is replaced by the next one.
-    const std::string movingFile = slot + "/.blueprint" + kStagingSuffix;
-    // A link the system will not let go fails the store here, before
-    // anything is written through it.
-    if (platform::IsLink(slot) &&
-        (RemoveDirectoryTree(slot, true) != 0 || platform::IsLink(slot))) {
-        LogError("failed to clear the slot folder: %s", slot.c_str());
-        RemoveDirectoryTree(staging, true);
-        return false;
-    }
-    CreateDirectoriesForPath(movingFile.c_str());
-    if (!platform::MoveFileReplacing(stagedFile, movingFile)) {
-        LogError("failed to move file: %s to %s", stagedFile.c_str(), filePathStringFull.c_str());
-        RemoveDirectoryTree(staging, true);
-        return false;
-    }
-    RemoveDirectoryTree(staging, true);
-
-    // Now the slot may be cleared. A blueprint that stays (Windows keeps a
-    // file another program holds open) would leave the slot with two, and
-    // the list might show the old one: keep the slot as it is and report the
-    // failure instead.
+    // The new blueprint is safe on disk; now the slot may be cleared. The
+    // staging folder's name starts with ".", so the clearing leaves it. A
+    // blueprint that stays (Windows keeps a file another program holds open)
+    // would leave the slot with two, and the list might show the old one:
+    // keep the slot as it is and report the failure instead.
     RemoveDirectoryTree(slot, true);
     if (BlueprintLeftIn(slot)) {
         LogError("failed to clear the slot folder: %s", slot.c_str());
-        platform::DeleteOneFile(movingFile);
+        RemoveStagingFolder(staging);
         return false;
     }
-    if (!platform::MoveFileReplacing(movingFile, filePathStringFull)) {
-        LogError("failed to move file: %s to %s", movingFile.c_str(), filePathStringFull.c_str());
+    // Within one folder tree the move is a rename. Should it fail, the new
+    // blueprint stays in the staging folder rather than being deleted.
+    if (!platform::MoveFileReplacing(stagedFile, filePathStringFull)) {
+        LogError("failed to move file: %s to %s", stagedFile.c_str(), filePathStringFull.c_str());
         return false;
     }
+    RemoveStagingFolder(staging);
     return true;
 }
 

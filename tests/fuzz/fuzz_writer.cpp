@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const ScriptValue stored = game.Call("StoreDataToBlueprint", {ScriptValue::String(kSlot)});
     FUZZ_CHECK(stored.type == ScriptType::Bool, "%s", Show(stored).c_str());
-    FUZZ_CHECK(FilesBelow(std::string(kSlot) + ".saving").empty(), "a staged file was left");
+    FUZZ_CHECK(FilesBelow(std::string(kSlot) + "/.saving").empty(), "a staged file was left");
 
     if (stored.i == 0) {
         FUZZ_CHECK(ContentOf(kSlot) == previous, "a failed export changed the slot");

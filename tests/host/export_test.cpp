@@ -107,7 +107,7 @@ TEST_F(ExportTest, ExampleSettlementGivesTheDocumentedBytes) {
                                [](char c) { return c == ' ' || c == '-' || c == ':'; }),
                 stamp.end());
     EXPECT_EQ(file.filename().string(), "bp_settler_sanctuary_" + stamp + ".json");
-    EXPECT_FALSE(fs::exists(std::string(kSlot3) + ".saving"));
+    EXPECT_FALSE(fs::exists(std::string(kSlot3) + "/.saving"));
 }
 
 TEST_F(ExportTest, StoringTwiceWritesTheSameDocument) {
@@ -166,7 +166,7 @@ TEST_F(ExportTest, AFailedCreationKeepsThePreviousBlueprint) {
 
     EXPECT_EQ(FilesIn(kSlot3), std::vector<fs::path>{previous});
     EXPECT_EQ(ReadFile(previous), previousBytes);
-    EXPECT_FALSE(fs::exists(std::string(kSlot3) + ".saving"));
+    EXPECT_FALSE(fs::exists(std::string(kSlot3) + "/.saving"));
     const std::vector<std::string> lines = log.Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind(std::string("failed to create file: ") + kSlot3 + "/bp_xxx", 0),

@@ -60,11 +60,12 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
     return files;
 }
 
-// The staging folders left below the blueprints folder ("" when none).
+// The staging folders left in the slot folders ("" when none).
 std::string StagingFolders() {
     std::string names;
     for (const auto& entry : fs::directory_iterator(kBlueprints)) {
-        if (entry.path().extension() == ".saving") names += NarrowName(entry.path()) + " ";
+        std::error_code error;
+        if (fs::exists(entry.path() / ".saving", error)) names += NarrowName(entry.path()) + " ";
     }
     return names;
 }

@@ -43,7 +43,7 @@ for n in $sizes; do
   status=0
   prlimit --fsize="$n" "$wine" "$helper" "Z:$game" store >/dev/null 2>&1 || status=$?
   runs=$((runs + 1))
-  if [ -d "$slot.saving" ]; then echo "limit $n: a staging folder was left"; exit 1; fi
+  if [ -e "$slot/.saving" ]; then echo "limit $n: a staging folder was left"; exit 1; fi
   if [ "$status" -eq 0 ]; then
     files=$(ls "$slot")
     if [ "$(echo "$files" | wc -l)" -ne 1 ] || [ "$(stat -c %s "$slot/$files")" -ne "$full" ]; then

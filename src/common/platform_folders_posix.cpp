@@ -1,0 +1,61 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "common/platform_folders.h"
+
+namespace quillmere::platform {
+namespace {
+
+// Windows paths reach the library too: a backslash separates like a slash.
+std::string Native(const std::string& path) {
+    std::string out = path;
+    for (char& c : out) {
+        if (c == '\\') c = '/';
+    }
+    return out;
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+    return {static_cast<uint64_t>(info.st_dev), 0, static_cast<uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && lstat(Native(path).c_str(), &info) == 0;
+}
+
+bool IdentifyPath(const std::string& path, FileIdentity& identity) {
+    struct stat info {};
+    if (path.empty() || stat(Native(path).c_str(), &info) != 0) return false;
+    identity = IdentityOf(info);
+    return true;
+}
+
+std::vector<FileIdentity> WorkingFolderAndHolders() {
+    // getcwd gives the folder's own path, links resolved; each shorter
+    // prefix of it is a folder that holds it, "/" last.
+    std::vector<FileIdentity> chain;
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return chain;
+    std::string folder = buffer;
+    for (;;) {
+        FileIdentity identity;
+        if (IdentifyPath(folder, identity)) chain.push_back(identity);
+        const std::size_t cut = folder.find_last_of('/');
+        if (cut == std::string::npos || folder == "/") break;
+        folder = cut == 0 ? "/" : folder.substr(0, cut);
+    }
+    return chain;
+}
+
+bool ResolvesToRoot(const std::string& path) {
+    FileIdentity root;
+    FileIdentity identity;
+    return IdentifyPath("/", root) && IdentifyPath(path, identity) && identity == root;
+}
+
+}  // namespace quillmere::platform
