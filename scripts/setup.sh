@@ -19,7 +19,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config
   libjsoncpp-dev googletest libgtest-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine64 dpkg-dev zip unzip util-linux
+  wine64 dpkg-dev zip unzip util-linux locales
   clang libclang-rt-14-dev
 )
 
@@ -62,6 +62,21 @@ if [ ! -f "$deps/jsoncpp/CMakeLists.txt" ]; then
   rm -rf "$deps/jsoncpp.tmp"
   dpkg-source --no-check -x "$dsc" "$deps/jsoncpp.tmp" >/dev/null
   mv "$deps/jsoncpp.tmp" "$deps/jsoncpp"
+fi
+
+# Locales whose ANSI code pages Wine takes on when it starts in them: the
+# code-page tests run the Windows build under Cyrillic (1251) and Japanese
+# (932, multi-byte) as well as under the default 1252.
+for loc in ru_RU.UTF-8 ja_JP.UTF-8; do
+  if ! locale -a 2>/dev/null | grep -qix "$(echo "$loc" | sed 's/UTF-8/utf8/')"; then
+    sudo_if_needed sed -i "s/^# *\($loc UTF-8\)/\1/" /etc/locale.gen
+    grep -qx "$loc UTF-8" /etc/locale.gen || echo "$loc UTF-8" | sudo_if_needed tee -a /etc/locale.gen >/dev/null
+    need_locales=1
+  fi
+done
+if [ "${need_locales:-0}" -eq 1 ]; then
+  echo "setup: generating locales"
+  sudo_if_needed locale-gen >/dev/null
 fi
 
 echo "setup: done"

@@ -20,8 +20,10 @@
 #include "common/debug_log.h"
 #include "common/directory_chain.h"
 #include "common/float_text.h"
+#include "common/platform_dirstream.h"
 #include "common/platform_files.h"
 #include "common/platform_folders.h"
+#include "common/platform_names.h"
 #include "forms/place_names.h"
 
 namespace quillmere {
@@ -85,6 +87,17 @@ bool BlueprintLeftIn(const std::string& folder) {
     return false;
 }
 
+// Whether the folder's listing, read as the blueprint list reads slot
+// folders, holds an entry of exactly this name.
+bool ListedAs(const std::string& folder, const std::string& name) {
+    platform::DirectoryHandle listing(platform::OpenDirectory(folder.c_str()));
+    if (!listing) return false;
+    while (const char* entry = platform::ReadDirectory(listing.get())) {
+        if (name == entry) return true;
+    }
+    return false;
+}
+
 char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -119,7 +132,10 @@ std::string BlueprintFileName(const std::string& playerName, const std::string& 
     std::string name = "bp_" + FileNamePiece(playerName) + "_" + FileNamePiece(locationShortName) +
                        "_" + truncatedDate + ".json";
     for (char& c : name) c = AsciiLower(c);
-    return name;
+    // The catalogue lists the name back through the code page of the narrow
+    // file calls: bytes that would not survive it become "_" as well, so no
+    // export makes a file its own list cannot show.
+    return platform::NameThatListsBack(name, '_');
 }
 
 Json::Value BuildBlueprintDocument(const PendingExport& record, bool logProgress) {
@@ -250,7 +266,11 @@ bool StoreDataToBlueprint(StaticFunctionTag*, BSFixedString slotFolder) {
     RemoveStagingFolder(staging);
     CreateDirectoriesForPath(stagedFile.c_str());
     platform::OutputFile currentFile;
-    if (!currentFile.Create(stagedFile)) {
+    // A file the system made under another name than the one asked for (a
+    // file system that shortens names it cannot hold) is no blueprint the
+    // list could show: the creation failed.
+    if (!currentFile.Create(stagedFile) || !ListedAs(staging, fileNameString)) {
+        currentFile.Close();
         LogError("failed to create file: %s", filePathStringFull.c_str());
         return abandon();
     }

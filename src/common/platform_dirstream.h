@@ -1,7 +1,7 @@
 // Directory listing for the blueprint catalogue: the POSIX directory-stream
 // operations (open, next entry, close) over narrow paths. POSIX builds use
 // opendir/readdir; Windows builds carry a small layer over FindFirstFileW
-// that converts names with the C runtime's current locale.
+// that converts names in the code page of the narrow file calls.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 #include <dirent.h>
 
+#include <string>
+
 #include "common/platform_dirstream.h"
 
 namespace quillmere::platform {
@@ -10,7 +12,13 @@ struct DirectoryStream {
 
 DirectoryStream* OpenDirectory(const char* path) {
     if (path == nullptr || *path == '\0') return nullptr;
-    DIR* dir = opendir(path);
+    // Windows paths reach the library too: a backslash separates like a
+    // slash, as in the rest of the platform layer.
+    std::string native = path;
+    for (char& c : native) {
+        if (c == '\\') c = '/';
+    }
+    DIR* dir = opendir(native.c_str());
     if (dir == nullptr) return nullptr;
     return new DirectoryStream{dir};
 }

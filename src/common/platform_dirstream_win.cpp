@@ -1,9 +1,7 @@
 #include <windows.h>
 
-#include <cstdlib>
-#include <cwchar>
-
 #include "common/platform_dirstream.h"
+#include "common/platform_names.h"
 
 namespace quillmere::platform {
 namespace {
@@ -11,6 +9,23 @@ namespace {
 // Paths and names pass through buffers of MAX_PATH units, terminator
 // included; anything longer does not convert and is refused.
 constexpr std::size_t kPathUnits = MAX_PATH;
+
+// Names and paths convert in the code page of the narrow file calls, as the
+// system converts the names those calls create and open: a name the writer
+// made is listed with exactly its bytes, and a reader opens it by them. (The
+// C runtime's conversions use its own locale, "C" unless a program sets
+// another, which has no narrow form for letters beyond U+00FF.)
+bool ToNarrow(const wchar_t* wide, char* out, std::size_t outSize) {
+    const UINT codePage = NarrowNameCodePage();
+    const bool utf8 = codePage == CP_UTF8;
+    BOOL defaulted = FALSE;
+    const int length =
+        WideCharToMultiByte(codePage, utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS, wide, -1,
+                            out, static_cast<int>(outSize), nullptr, utf8 ? nullptr : &defaulted);
+    // A character the code page lacks would come out as another one, a name
+    // no call finds: that is no narrow form.
+    return length > 0 && !defaulted;
+}
 
 }  // namespace
 
@@ -25,8 +40,10 @@ DirectoryStream* OpenDirectory(const char* path) {
     if (path == nullptr || *path == '\0') return nullptr;
 
     wchar_t widePath[kPathUnits];
-    std::size_t converted = 0;
-    if (mbstowcs_s(&converted, widePath, kPathUnits, path, _TRUNCATE) != 0) return nullptr;
+    if (MultiByteToWideChar(NarrowNameCodePage(), 0, path, -1, widePath,
+                            static_cast<int>(kPathUnits)) <= 0) {
+        return nullptr;
+    }
 
     // The search pattern is the absolute folder path, a separator unless it
     // ends in one already (or in a drive's colon), and "*".
@@ -61,16 +78,11 @@ const char* ReadDirectory(DirectoryStream* stream) {
         return nullptr;
     }
 
-    // The long name in the current locale's code page; when it has no narrow
-    // form, the 8.3 short name if there is one; else "?", which matches
-    // nothing a caller looks for.
-    std::size_t converted = 0;
-    if (wcstombs_s(&converted, stream->name, kPathUnits, stream->found.cFileName, _TRUNCATE) == 0) {
-        return stream->name;
-    }
+    // The long name; when it has no narrow form, the 8.3 short name if
+    // there is one; else "?", which matches nothing a caller looks for.
+    if (ToNarrow(stream->found.cFileName, stream->name, kPathUnits)) return stream->name;
     if (stream->found.cAlternateFileName[0] != L'\0' &&
-        wcstombs_s(&converted, stream->name, kPathUnits, stream->found.cAlternateFileName,
-                   _TRUNCATE) == 0) {
+        ToNarrow(stream->found.cAlternateFileName, stream->name, kPathUnits)) {
         return stream->name;
     }
     stream->name[0] = '?';
