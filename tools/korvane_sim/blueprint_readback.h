@@ -21,6 +21,27 @@ struct Readback {
 // GetItemsFromBlueprint and GetExtraPropsFromBlueprint with the path.
 Readback ReadBlueprint(GameSession& game, const std::string& path);
 
+// Member positions in the mod's structs, in the order of the labels below.
+enum HeaderMember {
+    kExportDate,
+    kItemCount,
+    kPlayer,
+    kVersion,
+    kSettlement,
+    kWorldId,
+    kWorldIdDec,
+    kWorldName,
+    kWorldPlugin
+};
+enum WorkshopMember {
+    kWorkshopId,
+    kWorkshopIdDec,
+    kWorkshopBaseDec,
+    kWorkshopPlugin,
+    kWorkshopPos
+};
+enum ItemMember { kItemPlugin, kItemFormId, kItemFormIdDec, kItemName, kItemPos };
+
 // Member names of the mod's structs, in declaration order.
 const std::vector<std::string>& HeaderLabels();
 const std::vector<std::string>& WorkshopLabels();
