@@ -70,7 +70,11 @@ PlayerPlugins PlayerPlugins::Parse(const std::string& text, bool addOnsOwned) {
         (e.starred || !anyStarred ? plugins.active_ : plugins.inactive_).insert(e.name);
     plugins.active_.insert(Folded(kBaseMaster));
     if (addOnsOwned) {
-        for (const char* addOn : kAddOnMasters) plugins.active_.insert(Folded(addOn));
+        // A list that names an add-on switched off says more than the
+        // blanket option.
+        for (const char* addOn : kAddOnMasters) {
+            if (!plugins.inactive_.count(Folded(addOn))) plugins.active_.insert(Folded(addOn));
+        }
     }
     return plugins;
 }

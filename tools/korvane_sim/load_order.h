@@ -15,7 +15,7 @@ class PlayerPlugins {
   public:
     // Reads the list from a file; nullopt with *error set when it cannot be
     // read. With addOnsOwned, the game's add-on masters count as present
-    // whether the list names them or not.
+    // unless the list names them switched off.
     static std::optional<PlayerPlugins> Read(const std::string& path, bool addOnsOwned,
                                              std::string* error);
     // The same for a text already read.

@@ -30,6 +30,7 @@ constexpr std::size_t kNameCharacters = 48;
 constexpr std::size_t kPluginCharacters = 64;
 constexpr std::size_t kIdCharacters = 16;
 constexpr std::size_t kTitleCharacters = 80;
+constexpr std::size_t kLegendPluginCharacters = 40;
 
 // Plugins the legend lists by name, each in a colour of its own; the others
 // are counted on one line and drawn in one grey.
@@ -89,6 +90,11 @@ double RoundLength(double limit) {
 
 std::string PluginClass(std::size_t plugin) {
     return plugin < kLegendPlugins ? "p" + std::to_string(plugin) : "p-rest";
+}
+
+// A plugin's name in the legend, where an empty one would look like a gap.
+std::string PluginLabel(const std::string& plugin) {
+    return plugin.empty() ? "(no plugin name)" : XmlText(plugin, kLegendPluginCharacters);
 }
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
@@ -293,11 +299,11 @@ class Writer {
                       missing ? " stroke=\"#e00000\" stroke-width=\"2\"" : "");
     }
 
-    std::string Symbol(const char* id, const char* extra = "") const {
+    std::string Symbol(const char* id) const {
         return Format(
             "<use xlink:href=\"#%s\" transform=\"translate(%.0f %.0f) scale(%.3f)\" "
-            "fill=\"#888888\"%s/>",
-            id, kLegendX + 9, y_ + 10, 6.5 / R(), extra);
+            "fill=\"#888888\"/>",
+            id, kLegendX + 9, y_ + 10, 6.5 / R());
     }
 
     // "missing" or "not active" for a plugin the load order lacks, else "".
@@ -329,8 +335,8 @@ class Writer {
                 ++restPlugins, restItems += p.items;
                 continue;
             }
-            out += Row("legend-plugin", Swatch(PluginClass(k), p.missing),
-                       XmlText(p.name, kPluginCharacters - 24), p.items, MissingFlag(p.name));
+            out += Row("legend-plugin", Swatch(PluginClass(k), p.missing), PluginLabel(p.name),
+                       p.items, MissingFlag(p.name));
         }
         if (restPlugins)
             out += Row("legend-plugin rest", Swatch("p-rest", false),
@@ -364,17 +370,16 @@ class Writer {
                         continue;
                     }
                     out += Row("legend-missing-plugin", Swatch(ClassOfPlugin(m.plugin), true),
-                               XmlText(m.plugin, kPluginCharacters - 24), m.items,
-                               MissingFlag(m.plugin));
+                               PluginLabel(m.plugin), m.items, MissingFlag(m.plugin));
                 }
                 if (unlisted)
                     out += Row("legend-missing-plugin rest", Swatch("p-rest", true),
                                Plural(unlisted, "other plugin", "other plugins"), unlistedItems,
                                "missing");
                 out += Row("legend-not-placed",
-                           Symbol("other",
-                                  " class=\"missing-sample\" stroke=\"#e00000\" "
-                                  "stroke-width=\"2\""),
+                           Format("<circle cx=\"%.0f\" cy=\"%.0f\" r=\"5\" fill=\"#888888\" "
+                                  "stroke=\"%s\" stroke-width=\"2\"/>",
+                                  kLegendX + 9, y_ + 10, kMissingColour),
                            "objects that would not be placed", c->itemsNotPlaced);
             }
         }
