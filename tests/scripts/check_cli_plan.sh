@@ -82,6 +82,7 @@ echo "ok: exit statuses"
 # Blueprints the readers accept that a picture can trip over.
 python3 "$scripts/make_odd_blueprints.py"
 picture odd odd.json --load-order plain/plugins.txt
+picture odd-alone odd.json
 picture empty empty.json
 picture point point.json
 picture large large.json --load-order plain/plugins.txt

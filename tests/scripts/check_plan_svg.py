@@ -16,6 +16,7 @@ import collections
 import json
 import math
 import re
+import struct
 import sys
 import xml.etree.ElementTree as ET
 
@@ -78,6 +79,41 @@ def kind_of(props):
 
 def texts(group, cls):
     return [t.text or "" for t in group.iter(SVG + "text") if cls in classes(t)]
+
+
+def as_float(number):
+    """The script Float that show --json printed with nine digits."""
+    return struct.unpack("f", struct.pack("f", number))[0]
+
+
+def transform(g):
+    """x, y and the angle (None without one) of a mark's transform."""
+    m = re.fullmatch(r"translate\(([^ ]+) ([^ )]+)\)(?: rotate\(([^)]+)\))?", g.get("transform"))
+    if not m:
+        fail(f"a mark's transform {g.get('transform')}")
+    return float(m[1]), float(m[2]), None if m[3] is None else float(m[3])
+
+
+def check_places(placed, spots):
+    """The picture's x is a + s * X and its y is b - s * Y, one s > 0 for both."""
+    xs = [(item["posX"], x) for item, (x, _, _) in zip(placed, spots)]
+    ys = [(-item["posY"], y) for item, (_, y, _) in zip(placed, spots)]
+    def fit(pairs):
+        (g0, p0), (g1, p1) = min(pairs), max(pairs)
+        return (p1 - p0) / (g1 - g0) if g1 != g0 else None, pairs[0]
+    scales = [s for s, _ in (fit(xs), fit(ys)) if s is not None]
+    if not scales:  # all at one point
+        if len({(x, y) for x, y, _ in spots}) != 1:
+            fail("objects at one point drawn apart")
+        return
+    if min(scales) <= 0 or max(scales) - min(scales) > 1e-3 * max(scales):
+        fail(f"the plan's scales {scales}: not one positive scale for east and north")
+    scale = sum(scales) / len(scales)
+    for pairs in (xs, ys):
+        origin = pairs[0][1] - scale * pairs[0][0]
+        worst = max(abs(origin + scale * g - p) for g, p in pairs)
+        if worst > 0.11:
+            fail(f"a mark {worst} units from its place")
 
 
 def main(svg_path, json_path):
@@ -193,6 +229,22 @@ def main(svg_path, json_path):
                              for n in notes):
         fail(f"no note on {not_drawn} objects not drawn: {notes}")
 
+    # Places and headings: east to the right, north up, one scale for both,
+    # the tick turned clockwise from north by rotZ. Without a load order the
+    # marks come in the items' order.
+    if compat is None:
+        placed = [item for item in items
+                  if item and item["posX"] is not None and item["posY"] is not None]
+        spots = [transform(g) for g in marks]
+        if len(placed) >= 2:
+            check_places(placed, spots)
+        for item, (_, _, angle) in zip(placed, spots):
+            rot = item["rotZ"]
+            if (rot is None) != (angle is None) or (
+                    rot is not None and abs(math.fmod(as_float(rot), 360) - angle) > 0.051):
+                fail(f"heading {angle} for rotZ {rot}")
+        print(f"ok: {len(placed)} marks at their places, facing their headings")
+
     # The title block and the bounds of every mark.
     header = shown_json["header"]
     title = [t.text for t in root.iter(SVG + "text") if "title" in classes(t)]
@@ -200,7 +252,7 @@ def main(svg_path, json_path):
         fail(f"title block {title}")
     width, height = float(root.get("width")), float(root.get("height"))
     for g in marks + found:
-        x, y = map(float, re.match(r"translate\(([^ ]+) ([^ )]+)\)", g.get("transform")).groups())
+        x, y, _ = transform(g)
         if not (math.isfinite(x) and math.isfinite(y) and 0 <= x <= width and 0 <= y <= height):
             fail(f"a mark outside the picture: {g.get('transform')}")
     print(f"ok: title block, {not_drawn} objects not drawn, every mark inside the picture")
