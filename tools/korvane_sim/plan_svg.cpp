@@ -89,7 +89,7 @@ double RoundLength(double limit) {
 }
 
 std::string PluginClass(std::size_t plugin) {
-    return plugin < kLegendPlugins ? "p" + std::to_string(plugin) : "p-rest";
+    return plugin < kLegendPlugins ? Format("p%zu", plugin) : "p-rest";
 }
 
 // A plugin's name in the legend, where an empty one would look like a gap.
