@@ -21,6 +21,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 SVG = "{http://www.w3.org/2000/svg}"
+XLINK = "{http://www.w3.org/1999/xlink}"
 # The picture's bounds on its texts, in characters.
 NAME, PLUGIN, FORM_ID, TITLE, LEGEND_PLUGIN = 48, 64, 16, 80, 40
 LEGEND_PLUGINS = 20
@@ -238,7 +239,10 @@ def main(svg_path, json_path):
         spots = [transform(g) for g in marks]
         if len(placed) >= 2:
             check_places(placed, spots)
-        for item, (_, _, angle) in zip(placed, spots):
+        for item, (_, _, angle), g in zip(placed, spots, marks):
+            ticks = [u for u in g.iter(SVG + "use") if u.get(XLINK + "href") == "#tick"]
+            if len(ticks) != (angle is not None):
+                fail(f"{len(ticks)} heading ticks on a mark with the angle {angle}")
             rot = item["rotZ"]
             if (rot is None) != (angle is None) or (
                     rot is not None and abs(math.fmod(as_float(rot), 360) - angle) > 0.051):
