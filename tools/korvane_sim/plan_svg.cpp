@@ -222,25 +222,23 @@ class Writer {
     }
 
     std::string Mark(const PlanMark& m, bool workshop) const {
-        std::string out;
-        const std::string title = XmlText(m.name, kNameCharacters) + "\n" +
-                                  XmlText(m.pluginName, kPluginCharacters) + "|" +
-                                  XmlText(m.formId, kIdCharacters);
         std::string transform = Format("translate(%.1f %.1f)", view_.X(m.x), view_.Y(m.y));
         if (m.hasHeading)
             transform += Format(" rotate(%.1f)", std::fmod(static_cast<double>(m.heading), 360.0));
-        if (workshop) {
-            return "<g class=\"workshop\" transform=\"" + transform + "\"><title>" + title +
-                   "</title><use xlink:href=\"#workshop-mark\"/>" +
-                   (m.hasHeading ? "<use xlink:href=\"#tick\"/>" : "") + "</g>\n";
+        std::string title = XmlText(m.name, kNameCharacters) + "\n" +
+                            XmlText(m.pluginName, kPluginCharacters) + "|" +
+                            XmlText(m.formId, kIdCharacters);
+        std::string classes = "workshop", symbol = "workshop-mark";
+        if (!workshop) {
+            classes = std::string("item ") + KindClass(m.kind) + " " + PluginClass(m.plugin) +
+                      (m.missing ? " missing" : "");
+            title += std::string("\n") + KindLabel(m.kind);
+            if (m.missing) title += "\nits plugin is missing from the load order";
+            symbol = KindClass(m.kind);
         }
-        out = std::string("<g class=\"item ") + KindClass(m.kind) + " " + PluginClass(m.plugin) +
-              (m.missing ? " missing" : "") + "\" transform=\"" + transform + "\"><title>" + title +
-              "\n" + KindLabel(m.kind) +
-              (m.missing ? "\nits plugin is missing from the load order" : "") +
-              "</title><use xlink:href=\"#" + KindClass(m.kind) + "\"/>" +
-              (m.hasHeading ? "<use xlink:href=\"#tick\"/>" : "") + "</g>\n";
-        return out;
+        return "<g class=\"" + classes + "\" transform=\"" + transform + "\"><title>" + title +
+               "</title><use xlink:href=\"#" + symbol + "\"/>" +
+               (m.hasHeading ? "<use xlink:href=\"#tick\"/>" : "") + "</g>\n";
     }
 
     // The workshop below the objects; objects of missing plugins on top.

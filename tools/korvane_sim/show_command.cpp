@@ -96,7 +96,9 @@ int RunShow(const Arguments& args) {
         const std::string& path = options->positional[0];
         const Readback readback = ReadBlueprint(*game, path);
         std::optional<Compatibility> compatibility;
-        if (playerPlugins) compatibility = CheckCompatibility(readback, *playerPlugins);
+        // Without a header there is no blueprint to check.
+        if (playerPlugins && !readback.header.isNone)
+            compatibility = CheckCompatibility(readback, *playerPlugins);
         const Compatibility* check = compatibility ? &*compatibility : nullptr;
         if (options->json) {
             Print(ReadbackJson(readback, check));
