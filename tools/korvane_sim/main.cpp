@@ -53,9 +53,9 @@ void PrintHelp() {
         "loaded (libquillmere.so on Linux, quillmere.dll on Windows). What the\n"
         "plug-in prints itself (its debug-log lines) goes to standard error.\n"
         "\n"
-        "Exit status: 0 on success; 1 when the plug-in reported failure or the game\n"
-        "could not start; 2 for a usage error or an unusable input file; 4 when\n"
-        "show --load-order finds plugins missing.\n";
+        "Exit status: 0 on success; 1 when the plug-in reported failure, the game\n"
+        "could not start or a picture could not be written; 2 for a usage error or\n"
+        "an unusable input file; 4 when show --load-order finds plugins missing.\n";
     Print(help);
 }
 
