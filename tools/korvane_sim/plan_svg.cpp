@@ -64,10 +64,10 @@ View MakeView(const SettlementPlan& plan) {
     if (plan.hasWorkshop) take(plan.workshop);
     View v;
     if (drawn > 0) {
-        // Halves first: the sum of two floats near the largest one overflows
-        // a float, never a double, but this keeps the reasoning simple.
-        v.centreX = minX / 2 + maxX / 2;
-        v.centreY = minY / 2 + maxY / 2;
+        // The extremes are floats held in doubles: their sum and difference
+        // stay finite however far apart they lie.
+        v.centreX = (minX + maxX) / 2;
+        v.centreY = (minY + maxY) / 2;
         v.span = std::max({maxX - minX, maxY - minY, kMinSpan});
     }
     v.scale = (kPlanSize - 2 * kPlanInset) / v.span;
