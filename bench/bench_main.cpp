@@ -46,6 +46,12 @@ void Register() {
             }
         }
     }
+    // korvane-sim's plan picture of a large settlement.
+    benchmark::RegisterBenchmark("PlanPicture", PlanPictureBenchmark)
+        ->Arg(10000)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5);
     // The targets' ratios, each measured in alternation.
     const auto paired = [](const char* name, int items, auto run) {
         const auto guarded = [run](benchmark::State& s) {

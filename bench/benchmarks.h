@@ -27,6 +27,10 @@ Work BuildWriteWork(int items);
 // bytes per second, peak memory growth.
 void WorkBenchmark(benchmark::State& state, Work (*make)(int items));
 
+// The plan picture of a settlement of state.range(0) items, from the
+// readers' results (made beforehand): the picture's size as svg_bytes.
+void PlanPictureBenchmark(benchmark::State& state);
+
 // Two pieces of work timed in alternation, round after round, so that both
 // meet the same machine: a core shared with other programs changes speed
 // from one moment to the next. Reports the median over the rounds of the

@@ -21,6 +21,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine64 dpkg-dev zip unzip util-linux locales
   clang libclang-rt-14-dev
+  python3
 )
 
 missing=()

@@ -11,7 +11,7 @@ if(WIN32)
 else()
   set(korvane_sim_launcher "")
 endif()
-foreach(check errors round_trip demo)
+foreach(check errors round_trip demo plan)
   add_test(NAME KorvaneSimCli.${check}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_cli_${check}.sh
                    "${korvane_sim_launcher}" $<TARGET_FILE:korvane-sim> ${PROJECT_SOURCE_DIR})

@@ -72,4 +72,21 @@ same "show --json of a missing blueprint" \
   "$(printf '{\n  "header": null,\n  "plugins_required": null,\n  "workshop": null,\n  "items": null,\n  "extra_props": null\n}')" \
   "$json"
 echo "ok: show of a missing blueprint"
+
+# list --long: each blueprint's header at a glance, as a menu script reads it.
+slots=${path%/*/*}
+mkdir "$slots/5" "$slots/7"
+printf '{"items": []}\n' >"$slots/7/broken.json"
+long=""
+for n in 1 2 3 4 5 6 7 8 9 10; do
+  case $n in
+    3) long+="$n: ${path##*/}  Sanctuary Hills, player Settler, 2 items, exported $date" ;;
+    5) long+="$n: empty" ;;
+    7) long+="$n: broken.json  no header (see the debug log for why)" ;;
+    *) long+="$n: none" ;;
+  esac
+  long+=$'\n'
+done
+same "list --long" "${long%$'\n'}" "$(run list --long 2>/dev/null)"
+echo "ok: list --long"
 echo "all round-trip checks passed"

@@ -4,15 +4,23 @@
 
 namespace korvane_tool {
 
-Readback ReadBlueprint(GameSession& game, const std::string& path) {
+Readback ReadBlueprint(const NativeCall& call, const std::string& path) {
     const std::vector<korvane::ScriptValue> args = {korvane::ScriptValue::String(path)};
     Readback r;
-    r.header = game.Call("GetBlueprintHeader", args);
-    r.pluginsRequired = game.Call("GetPluginsRequired", args);
-    r.workshop = game.Call("GetWorkshopData", args);
-    r.items = game.Call("GetItemsFromBlueprint", args);
-    r.extraProps = game.Call("GetExtraPropsFromBlueprint", args);
+    r.header = call("GetBlueprintHeader", args);
+    r.pluginsRequired = call("GetPluginsRequired", args);
+    r.workshop = call("GetWorkshopData", args);
+    r.items = call("GetItemsFromBlueprint", args);
+    r.extraProps = call("GetExtraPropsFromBlueprint", args);
     return r;
+}
+
+Readback ReadBlueprint(GameSession& game, const std::string& path) {
+    return ReadBlueprint(
+        [&game](const std::string& native, const std::vector<korvane::ScriptValue>& args) {
+            return game.Call(native, args);
+        },
+        path);
 }
 
 const std::vector<std::string>& HeaderLabels() {

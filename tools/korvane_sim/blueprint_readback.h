@@ -2,6 +2,7 @@
 // reader natives, and the names the mod gives the members of its structs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,35 @@ struct Readback {
     korvane::ScriptValue extraProps;       // ExtraProperties[], or None
 };
 
+// A script's call of one of the plug-in's natives.
+using NativeCall = std::function<korvane::ScriptValue(
+    const std::string& native, const std::vector<korvane::ScriptValue>& args)>;
+
 // Calls GetBlueprintHeader, GetPluginsRequired, GetWorkshopData,
 // GetItemsFromBlueprint and GetExtraPropsFromBlueprint with the path.
+Readback ReadBlueprint(const NativeCall& call, const std::string& path);
 Readback ReadBlueprint(GameSession& game, const std::string& path);
+
+// Member positions in the mod's structs, in the order of the labels below.
+enum HeaderMember {
+    kExportDate,
+    kItemCount,
+    kPlayer,
+    kVersion,
+    kSettlement,
+    kWorldId,
+    kWorldIdDec,
+    kWorldName,
+    kWorldPlugin
+};
+enum WorkshopMember {
+    kWorkshopId,
+    kWorkshopIdDec,
+    kWorkshopBaseDec,
+    kWorkshopPlugin,
+    kWorkshopPos
+};
+enum ItemMember { kItemPlugin, kItemFormId, kItemFormIdDec, kItemName, kItemPos };
 
 // Member names of the mod's structs, in declaration order.
 const std::vector<std::string>& HeaderLabels();

@@ -27,6 +27,15 @@ std::optional<Options> ParseOptions(const Arguments& args, const OptionSet& set,
         } else if (arg == "--scenario" && set.scenario) {
             if (!value(&options.scenario) || options.scenario.empty())
                 return usage("--scenario needs a file");
+        } else if (arg == "--svg" && set.plan) {
+            if (!value(&options.svg) || options.svg.empty()) return usage("--svg needs a file");
+        } else if (arg == "--load-order" && set.plan) {
+            if (!value(&options.loadOrder) || options.loadOrder.empty())
+                return usage("--load-order needs a file");
+        } else if (arg == "--with-addons" && set.plan) {
+            options.withAddOns = true;
+        } else if (arg == "--long" && set.longListing) {
+            options.longListing = true;
         } else if (arg == "--json" && set.json) {
             options.json = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -39,6 +48,8 @@ std::optional<Options> ParseOptions(const Arguments& args, const OptionSet& set,
     }
     if (!options.help && options.positional.size() < set.positionalCount)
         return usage(std::string("missing ") + set.positionalName);
+    if (options.withAddOns && options.loadOrder.empty())
+        return usage("--with-addons needs --load-order");
     return options;
 }
 

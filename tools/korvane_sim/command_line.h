@@ -13,7 +13,11 @@ struct Options {
     std::string gameDir = ".";
     std::string plugin;  // empty: the plug-in built beside the program
     std::string scenario;
+    std::string svg;        // show: where to write the plan picture
+    std::string loadOrder;  // show: the player's plugin list
+    bool withAddOns = false;
     bool json = false;
+    bool longListing = false;
     bool help = false;
     std::vector<std::string> positional;
 };
@@ -25,6 +29,8 @@ struct OptionSet {
     bool plugin = false;
     bool json = false;
     bool scenario = false;
+    bool plan = false;  // --svg, --load-order, --with-addons
+    bool longListing = false;
     std::size_t positionalCount = 0;
     const char* positionalName = "";  // for the message when one is missing
 };

@@ -23,6 +23,9 @@ const std::vector<Command>& Commands();
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;  // the plug-in reported failure, or a check failed
 constexpr int kExitUsage = 2;   // the command could not run as given (arguments, scenario)
+// show --load-order: plugins the blueprint needs are missing. Not 3, which
+// is what Wine reports for a program that aborted.
+constexpr int kExitPluginsMissing = 4;
 
 // Prints "korvane-sim: <message>" and a pointer to --help on stderr; returns 2.
 int UsageError(const std::string& message);

@@ -14,10 +14,14 @@ const std::vector<Command>& Commands() {
          "load the plug-in, run Query, Load and the registration, and report them", &RunLoad},
         {"export", "export SCENARIO.json [--game-dir DIR] [--plugin PATH]",
          "export a scenario's settlement into its slot; prints the blueprint's path", &RunExport},
-        {"list", "list [--game-dir DIR] [--plugin PATH]",
-         "print the ten slots as LoadBlueprintList returns them", &RunList},
-        {"show", "show BLUEPRINT [--game-dir DIR] [--plugin PATH] [--json]",
-         "print a blueprint as the five readers return it to scripts", &RunShow},
+        {"list", "list [--game-dir DIR] [--plugin PATH] [--long]",
+         "print the ten slots as LoadBlueprintList returns them (--long: with headers)", &RunList},
+        {"show",
+         "show BLUEPRINT [--game-dir DIR] [--plugin PATH] [--json] [--svg FILE]\n"
+         "                   [--load-order FILE [--with-addons]]",
+         "print a blueprint as the five readers return it to scripts; draw its plan;\n"
+         "      check its plugins against a load order",
+         &RunShow},
         {"demo", "demo [--game-dir DIR] [--plugin PATH] [--scenario FILE]",
          "export the sample settlement, list the slots, show it, check the round trip", &RunDemo},
     };
@@ -47,7 +51,11 @@ void PrintHelp() {
         "folder (default: the current folder); slot folders and blueprint paths are\n"
         "relative to it. Without --plugin, the plug-in built beside this program is\n"
         "loaded (libquillmere.so on Linux, quillmere.dll on Windows). What the\n"
-        "plug-in prints itself (its debug-log lines) goes to standard error.\n";
+        "plug-in prints itself (its debug-log lines) goes to standard error.\n"
+        "\n"
+        "Exit status: 0 on success; 1 when the plug-in reported failure, the game\n"
+        "could not start or a picture could not be written; 2 for a usage error or\n"
+        "an unusable input file; 4 when show --load-order finds plugins missing.\n";
     Print(help);
 }
 

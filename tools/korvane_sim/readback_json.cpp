@@ -106,6 +106,12 @@ void AppendArray(std::string& out, const ScriptValue& v, AppendElement append) {
 
 }  // namespace
 
+std::string JsonString(const std::string& text) {
+    std::string out;
+    AppendString(out, text);
+    return out;
+}
+
 std::string FloatText(float f) {
     if (!std::isfinite(f)) return "null";  // JSON has no text for these
     char text[32];
@@ -113,7 +119,7 @@ std::string FloatText(float f) {
     return text;
 }
 
-std::string ReadbackJson(const Readback& r) {
+std::string ReadbackJson(const Readback& r, const Compatibility* compatibility) {
     std::string out = "{\n  \"header\": ";
     AppendStruct(out, r.header, HeaderLabels());
     out += ",\n  \"plugins_required\": ";
@@ -136,6 +142,7 @@ std::string ReadbackJson(const Readback& r) {
     AppendArray(out, r.extraProps, [](std::string& o, const ScriptValue& e) {
         AppendStruct(o, e, ExtraPropertiesLabels());
     });
+    if (compatibility) out += ",\n  \"compatibility\": " + CompatibilityJson(*compatibility);
     out += "\n}\n";
     return out;
 }

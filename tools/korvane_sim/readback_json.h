@@ -8,10 +8,16 @@
 #include <string>
 
 #include "blueprint_readback.h"
+#include "compatibility.h"
 
 namespace korvane_tool {
 
-std::string ReadbackJson(const Readback& readback);
+// With a compatibility check, the object ends with a member "compatibility"
+// (see CompatibilityJson).
+std::string ReadbackJson(const Readback& readback, const Compatibility* compatibility = nullptr);
+
+// A text as a JSON string: the escapes JSON requires, other bytes unchanged.
+std::string JsonString(const std::string& text);
 
 // The text of a script Float as the JSON output writes it ("%.9g").
 std::string FloatText(float f);

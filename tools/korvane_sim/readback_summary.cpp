@@ -12,27 +12,6 @@ namespace {
 
 using korvane::ScriptValue;
 
-// Struct members by position, as declared (see the labels).
-enum HeaderMember {
-    kExportDate,
-    kItemCount,
-    kPlayer,
-    kVersion,
-    kSettlement,
-    kWorldId,
-    kWorldIdDec,
-    kWorldName,
-    kWorldPlugin
-};
-enum WorkshopMember {
-    kWorkshopId,
-    kWorkshopIdDec,
-    kWorkshopBaseDec,
-    kWorkshopPlugin,
-    kWorkshopPos
-};
-enum ItemMember { kItemPlugin, kItemFormId, kItemFormIdDec, kItemName, kItemPos };
-
 // One letter per flag, in the order of the flags; "." for 0, "!" for a value
 // other than 0 and 1.
 constexpr char kFlagLetters[] = "PGCATFM";

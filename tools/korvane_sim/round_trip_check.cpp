@@ -1,5 +1,6 @@
 #include "round_trip_check.h"
 
+#include "game_plugins.h"
 #include "readback_json.h"
 #include "text_format.h"
 
@@ -9,8 +10,6 @@ namespace {
 
 using korvane::ScriptType;
 using korvane::ScriptValue;
-
-constexpr char kBaseMaster[] = "Korvane.esm";
 
 std::string LocalIdText(uint32_t formId) {
     return Format("%06X", static_cast<unsigned>(formId & 0xFFFFFF));

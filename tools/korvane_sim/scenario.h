@@ -15,6 +15,8 @@ namespace korvane_tool {
 constexpr std::array<const char*, 7> kFlagNames = {"isPowered",      "isGenerator", "isCreated",
                                                    "isActor",        "isTurret",    "isFarmAnimal",
                                                    "isTamedCreature"};
+// Positions in kFlagNames.
+enum Flag { kPowered, kGenerator, kCreated, kActor, kTurret, kFarmAnimal, kTamedCreature };
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;

@@ -8,6 +8,9 @@
 namespace korvane_tool {
 
 // Calls LoadBlueprintList: "N: entry" lines for the elements, or "None".
-std::string ListSlots(GameSession& game);
+// With withHeaders, each blueprint's line goes on with its header at a
+// glance, read with GetBlueprintHeader as a script building a menu of the
+// slots would: settlement, player, item count, export date.
+std::string ListSlots(GameSession& game, bool withHeaders = false);
 
 }  // namespace korvane_tool
