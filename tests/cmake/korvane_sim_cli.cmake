@@ -1,10 +1,13 @@
 # The korvane-sim command line, the mod's script declarations and the mod
 # archive, checked on both builds.
 
-# The host tests read the declarations beside the test program (under Wine
+# The host tests read the declarations and the worked script beside the test program (under Wine
 # the source tree's Unix path is out of reach).
 configure_file(${PROJECT_SOURCE_DIR}/scripts/Quillmere.psc
                ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/scripts/Quillmere.psc COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/examples/scripts/QuillmereBlueprintExample.psc
+               ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/examples/scripts/QuillmereBlueprintExample.psc
+               COPYONLY)
 
 if(WIN32)
   set(korvane_sim_launcher ${CMAKE_CROSSCOMPILING_EMULATOR})
