@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "plugin_fixture.h"
 #include "script_calls.h"
@@ -26,6 +27,11 @@ fs::path DeclarationsPath() {
 fs::path ExampleScriptPath() {
     return DeclarationsPath().parent_path().parent_path() / "examples" / "scripts" /
            "QuillmereBlueprintExample.psc";
+}
+
+// The reference for mod authors, copied beside the declarations.
+fs::path ReferencePath() {
+    return DeclarationsPath().parent_path().parent_path() / "docs" / "natives.md";
 }
 
 // Script type names are not case-sensitive.
@@ -253,6 +259,33 @@ TEST_F(ScriptDeclarationsTest, TheWorkedScriptCallsTheNativesAsRegistered) {
         for (const ScriptVariable& m : shape->members)
             found = found || Lower(m.name) == Lower(use.member);
         EXPECT_TRUE(found) << "no such member";
+    }
+}
+
+// The reference gives each native's declaration as the declarations file
+// has it, once.
+TEST_F(ScriptDeclarationsTest, TheReferenceDeclaresEveryNativeAsTheScriptDoes) {
+    ASSERT_TRUE(fs::exists(ReferencePath())) << ReferencePath();
+    std::istringstream page(ReadFile(ReferencePath()));
+    std::string declarations;
+    for (std::string line; std::getline(page, line);) {
+        if (line.find(" Function ") != std::string::npos &&
+            line.find("Global Native") != std::string::npos)
+            declarations += line + "\n";
+    }
+    const ScriptDeclarations documented = ParseScriptDeclarations(declarations);
+
+    auto text = [](const ScriptFunctionDeclaration& f) {
+        std::string t = f.returnType + " " + f.name + "(";
+        for (const ScriptVariable& p : f.parameters) t += p.type + " " + p.name + ",";
+        return t + ")";
+    };
+    std::map<std::string, int> count;  // declared +1, documented -1
+    for (const ScriptFunctionDeclaration& f : script.functions) ++count[text(f)];
+    for (const ScriptFunctionDeclaration& f : documented.functions) --count[text(f)];
+    for (const auto& [declaration, balance] : count) {
+        EXPECT_EQ(balance, 0) << (balance > 0 ? "missing from" : "extra in")
+                              << " the reference: " << declaration;
     }
 }
 
