@@ -26,7 +26,10 @@ Int Property QuillmereDebugLevel = 0 Auto
 
 ; What the last ImportBlueprint read, one element per placed object. The
 ; three arrays are parallel; ImportedForms holds None where the object's
-; plugin is not loaded. All three are None for a settlement without objects.
+; plugin is not loaded, ImportedItems and ImportedFlags hold None where the
+; game could not make the struct, and ImportedFlags is None as a whole when
+; the blueprint has no flags for its objects. All three are None for a
+; settlement without objects.
 Quillmere:BlueprintHeader Property ImportedHeader Auto
 Quillmere:WorkshopData Property ImportedWorkshop Auto
 Quillmere:SettlementItem[] Property ImportedItems Auto
