@@ -1,6 +1,9 @@
 ; Quillmere: the natives of quillmere.dll, as the mod's scripts import them.
 ; The library registers every function below under this script; the structs
 ; are the shapes its readers fill, member by member in this order.
+; Each native's contract (what it returns, when it returns None or False,
+; what it changes, what it logs) is in Quillmere's docs/natives.md; a worked
+; export, list and import script is examples/scripts/QuillmereBlueprintExample.psc.
 Scriptname Quillmere Native Hidden
 
 ; A blueprint's header (GetBlueprintHeader).
@@ -71,9 +74,12 @@ MyStruct[] Function GetStructOutData() Global Native
 
 ; Exporting a settlement: Init, SaveHeader, SaveWorkshopData, then per batch of
 ; up to 128 objects Save128Items and Save128ExtraProps, then StoreDataToBlueprint.
+; All but StoreDataToBlueprint return True.
 Bool Function Init(ObjectReference akPlayer, Float afPluginVersion, Int aiDebugLevel) Global Native
 
 ; Reading a blueprint back; asBlueprint is a path relative to the game folder.
+; Each returns None when the file cannot be read or lacks its section; an
+; array with no elements always arrives as None.
 BlueprintHeader Function GetBlueprintHeader(String asBlueprint) Global Native
 String[] Function GetPluginsRequired(String asBlueprint) Global Native
 WorkshopData Function GetWorkshopData(String asBlueprint) Global Native
@@ -85,18 +91,21 @@ Bool Function SaveWorkshopData(ObjectReference akWorkshop, Form akWorkshopBase, 
 Bool Function Save128Items(Form[] akForms, ObjectReference[] akRefs, Float[] afPosX, Float[] afPosY, Float[] afPosZ, Float[] afRotX, Float[] afRotY, Float[] afRotZ) Global Native
 Bool Function Save128ExtraProps(Int[] aiIsPowered, Int[] aiIsGenerator, Int[] aiIsCreated, Int[] aiIsActor, Int[] aiIsTurret, Int[] aiIsFarmAnimal, Int[] aiIsTamedCreature) Global Native
 ; asSlotFolder: "Data/Plexor/Plugins/Quillmere/blueprints/" followed by the slot, 1 to 10.
+; Replaces what the slot held; False (the slot unchanged) when it cannot.
 Bool Function StoreDataToBlueprint(String asSlotFolder) Global Native
 
 ; The file name in each of the ten slot folders, "empty" or "none"; the text
-; is not read.
+; is not read. None before the first export (no blueprints folder).
 String[] Function LoadBlueprintList(String asUnused) Global Native
 
 ; The location's full name.
 String Function GetLocationName(Form akLocation) Global Native
 
-; Script-array helpers: New* makes an array of the count; *Push appends and
-; *Set overwrites (both also change the array passed in); *Merge appends the
-; second array to the first.
+; Script-array helpers: New* makes an array of the count; *Push returns the
+; array with the value appended (the array passed in stays as it was); *Set
+; overwrites an element of the array passed in; *Merge appends the second
+; array to the first (the first array passed in grows too). Each returns a
+; new array, None when it has no elements.
 Int[] Function NewIntArray(Int aiCount) Global Native
 Int[] Function IntArrayPush(Int[] aiArray, Int aiValue) Global Native
 Int[] Function IntArraySet(Int[] aiArray, Int aiValue, Int aiIndex) Global Native

@@ -1,10 +1,16 @@
 # The korvane-sim command line, the mod's script declarations and the mod
 # archive, checked on both builds.
 
-# The host tests read the declarations beside the test program (under Wine
-# the source tree's Unix path is out of reach).
+# The host tests read the declarations, the worked script and the natives
+# reference beside the test program (under Wine the source tree's Unix path is
+# out of reach).
 configure_file(${PROJECT_SOURCE_DIR}/scripts/Quillmere.psc
                ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/scripts/Quillmere.psc COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/examples/scripts/QuillmereBlueprintExample.psc
+               ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/examples/scripts/QuillmereBlueprintExample.psc
+               COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/natives.md
+               ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/docs/natives.md COPYONLY)
 
 if(WIN32)
   set(korvane_sim_launcher ${CMAKE_CROSSCOMPILING_EMULATOR})

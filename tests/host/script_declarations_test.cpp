@@ -5,8 +5,10 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "plugin_fixture.h"
+#include "script_calls.h"
 
 namespace quillmere_test {
 namespace {
@@ -19,6 +21,23 @@ constexpr char kScriptClass[] = "Quillmere";
 // both builds find them the same way.
 fs::path DeclarationsPath() {
     return fs::path(korvane::DefaultPluginPath()).parent_path() / "scripts" / "Quillmere.psc";
+}
+
+// The worked script for mod authors, copied beside the declarations.
+fs::path ExampleScriptPath() {
+    return DeclarationsPath().parent_path().parent_path() / "examples" / "scripts" /
+           "QuillmereBlueprintExample.psc";
+}
+
+// The reference for mod authors, copied beside the declarations.
+fs::path ReferencePath() {
+    return DeclarationsPath().parent_path().parent_path() / "docs" / "natives.md";
+}
+
+// Script type names are not case-sensitive.
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 // A type word as a script type's name: simple codes, else type information
@@ -92,6 +111,14 @@ class ScriptDeclarationsTest : public PluginTest {
         if (array) type.resize(type.size() - 2);
         if (FindStruct(type)) type = std::string(kScriptClass) + "#" + type;
         return array ? type + "[]" : type;
+    }
+
+    // A type as another script writes it ("Quillmere:BlueprintHeader[]"),
+    // as the host names it.
+    std::string HostTypeNameFromOutside(std::string type) const {
+        const std::string prefix = std::string(kScriptClass) + ":";
+        if (Lower(type).rfind(Lower(prefix), 0) == 0) type.erase(0, prefix.size());
+        return HostTypeName(type);
     }
 
     ScriptDeclarations script;
@@ -177,6 +204,121 @@ TEST_F(ScriptDeclarationsTest, StructsHaveTheShapesTheNativesFill) {
         for (const ScriptValue& s : structs)
             EXPECT_TRUE(s.isNone) << f.name << " fills more members than declared";
     }
+}
+
+// The worked script must run against the library as it is: every native it
+// calls is registered, with the argument and result types the script uses,
+// and every struct member it reads is declared. It also keeps showing the
+// whole round trip.
+TEST_F(ScriptDeclarationsTest, TheWorkedScriptCallsTheNativesAsRegistered) {
+    ASSERT_TRUE(fs::exists(ExampleScriptPath())) << ExampleScriptPath();
+    const ScriptCalls example = ParseScriptCalls(ReadFile(ExampleScriptPath()), kScriptClass);
+
+    std::map<std::string, const korvane::RegisteredFunction*> natives;
+    for (const korvane::RegisteredFunction& native : declared.Functions())
+        natives[Lower(native.name)] = &native;
+    std::set<std::string> called;
+    for (const ScriptCall& call : example.calls) {
+        SCOPED_TRACE("line " + std::to_string(call.line) + ": " + call.function);
+        const auto it = natives.find(Lower(call.function));
+        ASSERT_NE(it, natives.end()) << "no such native";
+        const korvane::RegisteredFunction& native = *it->second;
+        called.insert(native.name);
+        ASSERT_EQ(call.argumentTypes.size(), native.paramTypes.size());
+        for (std::size_t p = 0; p < call.argumentTypes.size(); ++p) {
+            const std::string wanted = TypeName(native.paramTypes[p]);
+            if (call.argumentTypes[p] == "None") {
+                // None stands for any object, array or struct.
+                EXPECT_TRUE(native.paramTypes[p] > 17 || wanted.find("[]") != std::string::npos)
+                    << "None for argument " << p << " of type " << wanted;
+            } else {
+                EXPECT_EQ(Lower(HostTypeNameFromOutside(call.argumentTypes[p])), Lower(wanted))
+                    << "argument " << p;
+            }
+        }
+        if (!call.resultType.empty()) {
+            EXPECT_EQ(Lower(HostTypeNameFromOutside(call.resultType)),
+                      Lower(TypeName(native.returnType)))
+                << "result";
+        }
+    }
+    for (const char* shown :
+         {"Init", "SaveHeader", "SaveWorkshopData", "Save128Items", "Save128ExtraProps",
+          "StoreDataToBlueprint", "LoadBlueprintList", "GetBlueprintHeader", "GetPluginsRequired",
+          "GetWorkshopData", "GetItemsFromBlueprint", "GetExtraPropsFromBlueprint"}) {
+        EXPECT_TRUE(called.count(shown)) << "the worked script no longer calls " << shown;
+    }
+
+    for (const ScriptMemberUse& use : example.memberUses) {
+        SCOPED_TRACE("line " + std::to_string(use.line) + ": " + use.structType + "." + use.member);
+        const std::string name = HostTypeNameFromOutside(use.structType);
+        const ScriptStructDeclaration* shape =
+            FindStruct(name.substr(name.find('#') == std::string::npos ? 0 : name.find('#') + 1));
+        ASSERT_NE(shape, nullptr) << "no such struct";
+        bool found = false;
+        for (const ScriptVariable& m : shape->members)
+            found = found || Lower(m.name) == Lower(use.member);
+        EXPECT_TRUE(found) << "no such member";
+    }
+}
+
+// The reference gives each native's declaration as the declarations file
+// has it, once.
+TEST_F(ScriptDeclarationsTest, TheReferenceDeclaresEveryNativeAsTheScriptDoes) {
+    ASSERT_TRUE(fs::exists(ReferencePath())) << ReferencePath();
+    std::istringstream page(ReadFile(ReferencePath()));
+    std::string declarations;
+    for (std::string line; std::getline(page, line);) {
+        if (line.find(" Function ") != std::string::npos &&
+            line.find("Global Native") != std::string::npos)
+            declarations += line + "\n";
+    }
+    const ScriptDeclarations documented = ParseScriptDeclarations(declarations);
+
+    auto text = [](const ScriptFunctionDeclaration& f) {
+        std::string t = f.returnType + " " + f.name + "(";
+        for (const ScriptVariable& p : f.parameters) t += p.type + " " + p.name + ",";
+        return t + ")";
+    };
+    std::map<std::string, int> count;  // declared +1, documented -1
+    for (const ScriptFunctionDeclaration& f : script.functions) ++count[text(f)];
+    for (const ScriptFunctionDeclaration& f : documented.functions) --count[text(f)];
+    for (const auto& [declaration, balance] : count) {
+        EXPECT_EQ(balance, 0) << (balance > 0 ? "missing from" : "extra in")
+                              << " the reference: " << declaration;
+    }
+}
+
+TEST(ScriptCallsParser, RefusesCallsItCannotType) {
+    const std::string declarations = "Int Property Slot Auto\nString[] names\n";
+    for (const char* statement : {
+             "Quillmere.StoreDataToBlueprint(\"a\" + Slot)",  // an expression
+             "Quillmere.StoreDataToBlueprint(unknown)",       // not declared
+             "Quillmere.NewIntArray(Slot[0])",                // not an array
+             "Slot = Quillmere.NewIntArray(1).Length",        // result in an expression
+             "Slot = 1 + Quillmere.NewIntArray(1)",
+         }) {
+        EXPECT_THROW(ParseScriptCalls(declarations + statement + "\n", "Quillmere"),
+                     std::runtime_error)
+            << statement;
+    }
+    EXPECT_THROW(ParseScriptCalls("Int x\nFloat x\n", "Quillmere"), std::runtime_error);
+
+    const ScriptCalls ok =
+        ParseScriptCalls(declarations +
+                             "Bool Function F(Form akForm) ; Quillmere.Ignored(1 + 1)\n"
+                             "  names = QUILLMERE.LoadBlueprintList(\"(;\")\n"
+                             "  If !Quillmere.SaveHeader(-3, akForm, None)\n"
+                             "  Return Quillmere.StoreDataToBlueprint(names[Slot])\n"
+                             "EndFunction\n",
+                         "Quillmere");
+    ASSERT_EQ(ok.calls.size(), 3u);
+    EXPECT_EQ(ok.calls[0].argumentTypes, (std::vector<std::string>{"String"}));
+    EXPECT_EQ(ok.calls[0].resultType, "String[]");
+    EXPECT_EQ(ok.calls[1].argumentTypes, (std::vector<std::string>{"Int", "Form", "None"}));
+    EXPECT_EQ(ok.calls[1].resultType, "Bool");
+    EXPECT_EQ(ok.calls[2].argumentTypes, (std::vector<std::string>{"String"}));
+    EXPECT_EQ(ok.calls[2].resultType, "Bool");
 }
 
 TEST(ScriptDeclarationsParser, RejectsWhatItCannotRead) {
