@@ -79,6 +79,14 @@ TEST_F(ValueConversionTest, ObjectsTravelAsIdentifiers) {
     EXPECT_EQ(fresh.elements[0].type, ScriptType::None);
     EXPECT_EQ(fresh.elements[0].rawTypeWord, 0u);
 
+    // Another script thread holds the identifier's lock word busy: the
+    // library waits for it before it reads the handle.
+    host.SetBusyArguments(50);
+    EXPECT_EQ(Only(Call("FormArrayPush", {ScriptValue::None(), ScriptValue::FormValue(form)})).form,
+              form);
+    EXPECT_FALSE(host.LastCall().returnedWhileBusy);
+    host.SetBusyArguments(0);
+
     // Every hold the library took on an identifier is given back.
     const korvane::Counters counters = host.GetCounters();
     EXPECT_EQ(counters.persistedHandles, 0u);
