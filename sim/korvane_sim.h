@@ -174,6 +174,8 @@ struct LoadOptions {
     uint32_t pluginHandle = 7;
     bool refuseRegistrationCallback = false;
     bool nullScriptInterface = false;  // queryInterface(3) answers null
+    // queryInterface(3) answers a script interface whose registerCallback is null.
+    bool nullRegistrationFunction = false;
 };
 
 struct LoadReport {
@@ -325,9 +327,11 @@ class Host {
     // identifiers of the call's object arguments (not those inside arrays)
     // are held busy (bit 31) from before the native runs until `milliseconds`
     // later, as a thread of the game does while it changes one; 0 = never.
-    // The host sets them busy after making the arguments, so only the
-    // native's own waiting can keep it from returning before they are let
-    // go; LastCall().returnedWhileBusy tells.
+    // The host sets them busy after making the arguments, so for a native
+    // that only reads its objects, only its own waiting can keep it from
+    // returning before they are let go (host operations on the same object,
+    // such as FindIdentifier, wait as the game's would);
+    // LastCall().returnedWhileBusy tells.
     void SetBusyArguments(uint32_t milliseconds);
     static bool IsIndirectText(std::string_view text,
                                IndirectionRule rule = IndirectionRule::ByHash);

@@ -63,7 +63,6 @@ bool LogWatch::Contains(const std::string& line) const {
     return false;
 }
 
-namespace {
 unsigned long CurrentProcessId() {
 #if defined(_WIN32)
     return GetCurrentProcessId();
@@ -71,7 +70,6 @@ unsigned long CurrentProcessId() {
     return static_cast<unsigned long>(getpid());
 #endif
 }
-}  // namespace
 
 void PluginTest::SetUp() {
     // One folder per test: ctest runs tests in parallel processes.

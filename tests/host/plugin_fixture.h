@@ -20,6 +20,8 @@ std::string ReadFile(const fs::path& path);
 // A file name as the game's narrow (ANSI code page) calls see it.
 std::string NarrowName(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& bytes);
+// Keeps apart the folders of runs from several build trees at once.
+unsigned long CurrentProcessId();
 
 // The debug log's lines written since the watch began.
 class LogWatch {
