@@ -259,11 +259,18 @@ TEST_F(ExportTest, ExtraPropsTakeTheirCountFromTheFirstArray) {
     // A batch whose first array is empty adds nothing, whatever the others hold.
     Call("Save128ExtraProps",
          {Ints({}), Ints({8}), Ints({8}), Ints({8}), Ints({8}), Ints({8}), Ints({8})});
+    // So the next batch's flags stay with its items.
+    Call("Save128Items", {ScriptValue::FormArray({chair}), ScriptValue::ReferenceArray({}),
+                          Floats({}), Floats({}), Floats({}), Floats({}), Floats({}), Floats({})});
+    Call("Save128ExtraProps",
+         {Ints({4}), Ints({4}), Ints({4}), Ints({4}), Ints({4}), Ints({4}), Ints({4})});
     ASSERT_TRUE(Store());
     const ScriptValue props =
         Call("GetExtraPropsFromBlueprint", {ScriptValue::String(SlotBlueprint().string())});
-    const std::vector<std::vector<int32_t>> expected = {
-        {5, 1, 1, 0, 9, -1, 3}, {6, 0, 2, 0, 9, 0, 3}, {7, 0, 3, 0, 9, 1, 0}};
+    const std::vector<std::vector<int32_t>> expected = {{5, 1, 1, 0, 9, -1, 3},
+                                                        {6, 0, 2, 0, 9, 0, 3},
+                                                        {7, 0, 3, 0, 9, 1, 0},
+                                                        {4, 4, 4, 4, 4, 4, 4}};
     ASSERT_EQ(props.elements.size(), expected.size()) << Describe(props);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         std::vector<int32_t> flags;
