@@ -61,10 +61,11 @@ class BusyHold {
         if (held_.empty()) return;
         releaser_ = std::thread([this, milliseconds] {
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            // Marked first: a native that waited sees the bits clear only after.
+            released_.store(true);
             for (Identifier* id : held_) {
                 std::atomic_ref<uint32_t>(id->lock).fetch_and(~abi::kLockBusy);
             }
-            released_.store(true);
         });
     }
     ~BusyHold() { Join(); }
