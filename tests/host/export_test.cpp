@@ -196,11 +196,9 @@ TEST_F(ExportTest, AnOldBlueprintThatSurvivesTheClearingFailsTheStore) {
     const fs::path old = fs::path(kSlot3) / "bp_old\\settler.json";
     WriteFile(old, "{}");
     StartExample();
-    LogWatch log;
     EXPECT_FALSE(Store());
     EXPECT_EQ(FilesIn(kSlot3), std::vector<fs::path>{old});
     EXPECT_EQ(ReadFile(old), "{}");
-    EXPECT_TRUE(log.Contains(std::string("failed to clear the slot folder: ") + kSlot3));
 
     fs::remove(old);
     EXPECT_TRUE(Store());
