@@ -35,13 +35,16 @@ bool RegisterCallback(abi::RegistrationCallback callback) {
 }
 
 abi::ScriptInterface scriptInterface{1, &RegisterCallback};
+// An extender of another build may answer with a record that offers no
+// registration function.
+abi::ScriptInterface scriptInterfaceWithoutRegistration{1, nullptr};
 
 void* QueryInterface(uint32_t id) {
     ExtenderState& state = State();
     if (state.report) state.report->interfacesQueried.push_back(id);
-    if (id == abi::kScriptInterfaceId && !state.options.nullScriptInterface)
-        return &scriptInterface;
-    return nullptr;
+    if (id != abi::kScriptInterfaceId || state.options.nullScriptInterface) return nullptr;
+    if (state.options.nullRegistrationFunction) return &scriptInterfaceWithoutRegistration;
+    return &scriptInterface;
 }
 
 uint32_t GetPluginHandle() {

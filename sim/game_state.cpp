@@ -1,6 +1,8 @@
 // Game state the plug-in reads directly: forms (id at 0x14, type at 0x1A, a
 // location's full name at 0x28), the display names of placed references, and
 // the table of loaded plugins.
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -40,10 +42,28 @@ GameState& State() {
     return *state;
 }
 
+// What a form that is no location holds where a location keeps its name:
+// another object of the game, here one that looks like a string entry with
+// a text of its own, so a reader that follows it without looking at the
+// form type reads a wrong name instead of nothing.
+StringEntry* NotALocationName() {
+    static StringEntry* decoy = [] {
+        static const char text[] = "<not a location name>";
+        auto* entry =
+            static_cast<StringEntry*>(std::calloc(1, offsetof(StringEntry, text) + sizeof text));
+        entry->length = sizeof text - 1;
+        std::memcpy(reinterpret_cast<char*>(entry) + offsetof(StringEntry, text), text,
+                    sizeof text);
+        return entry;
+    }();
+    return decoy;
+}
+
+// The location's own name reference, or null (also for any other form).
 StringEntry* FullName(const Form* form) {
     StringEntry* name = nullptr;
     std::memcpy(&name, form->raw + abi::kFullNameOffset, sizeof name);
-    return name;
+    return name == NotALocationName() ? nullptr : name;
 }
 
 const char* ReferenceDisplayName(const Form* ref) {
@@ -78,8 +98,12 @@ Form* GameAddForm(uint32_t formId, uint8_t formType, const std::string* fullName
     Form* form = slot.get();
     std::memcpy(form->raw + abi::kFormIdOffset, &formId, sizeof formId);
     form->raw[abi::kFormTypeOffset] = formType;
-    if (StringEntry* old = FullName(form)) StringReleaseEntry(old);
-    StringEntry* name = fullName ? StringAcquire(*fullName) : nullptr;
+    if (StringEntry* old = FullName(form)) StringReleaseEntry(old, StringHolder::Host);
+    StringEntry* name = fullName ? StringAcquire(*fullName, StringHolder::Host) : nullptr;
+    if (formType != static_cast<uint8_t>(FormType::Location)) {
+        if (name) Violation("a full name for form %08x, which is not a location", formId);
+        name = NotALocationName();
+    }
     std::memcpy(form->raw + abi::kFullNameOffset, &name, sizeof name);
     if (displayName) {
         state.displayNames[form] = *displayName;
@@ -117,7 +141,7 @@ void GameReset() {
     GameState& state = State();
     std::lock_guard lock(state.mutex);
     for (auto& [id, form] : state.forms) {
-        if (StringEntry* name = FullName(form.get())) StringReleaseEntry(name);
+        if (StringEntry* name = FullName(form.get())) StringReleaseEntry(name, StringHolder::Host);
     }
     state.forms.clear();
     state.displayNames.clear();

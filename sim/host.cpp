@@ -1,6 +1,8 @@
 // Host: one game session on top of the process-wide host image.
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "sim_world.h"
 
@@ -40,10 +42,52 @@ uint64_t MemberTypeWord(const MachineState& machine, ScriptType type) {
 }
 }  // namespace
 
+// Another script thread holding the lock words of a call's object arguments
+// busy (bit 31) for a while, from before the native runs: the native must
+// wait for it on its own, and whether it returned first is what a test sees.
+class BusyHold {
+  public:
+    BusyHold(uint32_t milliseconds, Cell* args, std::size_t count) {
+        if (milliseconds == 0) return;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Cell& cell = args[i];
+            if (!IsTypeInfo(cell.type) || (cell.type & 1) != 0 || cell.payload == 0) continue;
+            if (TypeInfoOfWord(cell.type, "a held argument")->kind != abi::typeinfo::kKindObject)
+                continue;
+            auto* id = reinterpret_cast<Identifier*>(cell.payload);
+            std::atomic_ref<uint32_t>(id->lock).fetch_or(abi::kLockBusy);
+            held_.push_back(id);
+        }
+        if (held_.empty()) return;
+        releaser_ = std::thread([this, milliseconds] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            // Marked first: a native that waited sees the bits clear only after.
+            released_.store(true);
+            for (Identifier* id : held_) {
+                std::atomic_ref<uint32_t>(id->lock).fetch_and(~abi::kLockBusy);
+            }
+        });
+    }
+    ~BusyHold() { Join(); }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+
+    bool StillHeld() const { return !held_.empty() && !released_.load(); }
+    void Join() {
+        if (releaser_.joinable()) releaser_.join();
+    }
+
+  private:
+    std::vector<Identifier*> held_;
+    std::atomic<bool> released_{false};
+    std::thread releaser_;
+};
+
 struct Host::Impl {
     void* vm = nullptr;
     KeptArrays kept;
     uint64_t nextKept = 1;
+    uint32_t busyMilliseconds = 0;
 
     MachineState& Machine() const { return MachineOf(vm, "Host"); }
 
@@ -76,6 +120,7 @@ struct Host::Impl {
             for (std::size_t i = 0; i < made; ++i) CellCleanUp(&stack[kPosition + i]);
             throw;
         }
+        BusyHold busy(busyMilliseconds, stack.data() + kPosition, args.size());
         static int stackObject = 0;
         abi::StackFrame frame{&stackObject, 0x4652414D45ULL, stack.data(), kPosition,
                               static_cast<uint32_t>(args.size())};
@@ -94,6 +139,8 @@ struct Host::Impl {
             trace.runResult = FunctionSlot<RunSlot>(fn->object, abi::function::kRun)(
                 fn->object, &base, vm, 1, &result, &frame);
         }
+        trace.returnedWhileBusy = busy.StillHeld();
+        busy.Join();
         call = outer;
         {
             std::lock_guard lock(TheBook().mutex);
@@ -270,6 +317,10 @@ Counters Host::GetCounters() const {
     c.typeInfoRefs = TypeInfoRefs();
     c.persistedHandles = PersistedHandles();
     return c;
+}
+
+void Host::SetBusyArguments(uint32_t milliseconds) {
+    impl_->busyMilliseconds = milliseconds;
 }
 
 void Host::SetIndirection(IndirectionRule rule) {

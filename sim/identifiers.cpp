@@ -41,39 +41,58 @@ struct BindPolicy {
     const abi::AnyFn* table;
 };
 
-void CheckPolicy(const void* policy, const char* what) {
-    if (policy != HandlePolicyObject()) {
-        Violation("%s called on %p, not the handle policy", what, policy);
+// Two handle policies answer the same operations, but the contract names one
+// for each use: the machine's (slot 51) makes handles for the objects a
+// native writes; the global one (the image's pointer) reads objects back
+// from handles and persists and releases them for the identifier lock word.
+// Each checks that it is asked only what it is named for, so a plug-in that
+// takes one for the other stops here instead of passing because the two
+// happen to agree.
+enum PolicyUse : unsigned { kGlobalUse = 1, kMachineUse = 2 };
+
+void CheckPolicy(const void* policy, const char* what, unsigned namedFor) {
+    unsigned use = 0;
+    if (policy == HandlePolicyObject()) {
+        use = kGlobalUse;
+    } else if (policy == MachineHandlePolicyObject()) {
+        use = kMachineUse;
+    } else {
+        Violation("%s called on %p, not a handle policy", what, policy);
+    }
+    if ((use & namedFor) == 0) {
+        Violation("%s called on the %s handle policy; the contract names the %s one for it", what,
+                  use == kGlobalUse ? "global" : "machine's",
+                  use == kGlobalUse ? "machine's" : "global");
     }
 }
 
 bool HandleIsType(void* policy, uint32_t typeId, uint64_t handle) {
-    CheckPolicy(policy, "HandleIsType");
+    CheckPolicy(policy, "HandleIsType", kGlobalUse | kMachineUse);
     return HandleOfType(typeId, handle);
 }
 
 bool HandleIsValid(void* policy, uint64_t handle) {
-    CheckPolicy(policy, "HandleIsValid");
+    CheckPolicy(policy, "HandleIsValid", kGlobalUse);
     return handle != kInvalidHandle && ObjectOfHandle(0, handle) != nullptr;
 }
 
 uint64_t InvalidHandle(void* policy) {
-    CheckPolicy(policy, "InvalidHandle");
+    CheckPolicy(policy, "InvalidHandle", kMachineUse);
     return kInvalidHandle;
 }
 
 uint64_t MakeHandle(void* policy, uint32_t formType, const void* object) {
-    CheckPolicy(policy, "MakeHandle");
+    CheckPolicy(policy, "MakeHandle", kMachineUse);
     return HandleFor(formType, static_cast<const Form*>(object));
 }
 
 void* ObjectForHandle(void* policy, uint32_t formType, uint64_t handle) {
-    CheckPolicy(policy, "ObjectForHandle");
+    CheckPolicy(policy, "ObjectForHandle", kGlobalUse);
     return ObjectOfHandle(formType, handle);
 }
 
 void PersistHandle(void* policy, uint64_t handle) {
-    CheckPolicy(policy, "PersistHandle");
+    CheckPolicy(policy, "PersistHandle", kGlobalUse);
     IdentifierState& state = State();
     std::lock_guard lock(state.persistMutex);
     ++state.persisted[handle];
@@ -81,7 +100,7 @@ void PersistHandle(void* policy, uint64_t handle) {
 }
 
 void ReleaseHandle(void* policy, uint64_t handle) {
-    CheckPolicy(policy, "ReleaseHandle");
+    CheckPolicy(policy, "ReleaseHandle", kGlobalUse);
     IdentifierState& state = State();
     std::lock_guard lock(state.persistMutex);
     auto it = state.persisted.find(handle);
@@ -91,6 +110,19 @@ void ReleaseHandle(void* policy, uint64_t handle) {
     }
     if (--it->second == 0) state.persisted.erase(it);
     --state.persistedTotal;
+}
+
+const abi::AnyFn* HandlePolicyTable() {
+    static const auto table = MakeTable<TableTag::HandlePolicy, abi::policy::kSlotCount>({
+        {abi::policy::kHandleIsType, Slot(&HandleIsType)},
+        {abi::policy::kHandleIsValid, Slot(&HandleIsValid)},
+        {abi::policy::kInvalidHandle, Slot(&InvalidHandle)},
+        {abi::policy::kMakeHandle, Slot(&MakeHandle)},
+        {abi::policy::kObjectForHandle, Slot(&ObjectForHandle)},
+        {abi::policy::kPersistHandle, Slot(&PersistHandle)},
+        {abi::policy::kReleaseHandle, Slot(&ReleaseHandle)},
+    });
+    return table.data();
 }
 
 void BindIdentifier(void* bindPolicy, Identifier* id, uint64_t handle) {
@@ -161,16 +193,12 @@ Form* ObjectOfHandle(uint32_t formType, uint64_t handle) {
 }
 
 void* HandlePolicyObject() {
-    static const auto table = MakeTable<TableTag::HandlePolicy, abi::policy::kSlotCount>({
-        {abi::policy::kHandleIsType, Slot(&HandleIsType)},
-        {abi::policy::kHandleIsValid, Slot(&HandleIsValid)},
-        {abi::policy::kInvalidHandle, Slot(&InvalidHandle)},
-        {abi::policy::kMakeHandle, Slot(&MakeHandle)},
-        {abi::policy::kObjectForHandle, Slot(&ObjectForHandle)},
-        {abi::policy::kPersistHandle, Slot(&PersistHandle)},
-        {abi::policy::kReleaseHandle, Slot(&ReleaseHandle)},
-    });
-    static PolicyObject policy{table.data()};
+    static PolicyObject policy{HandlePolicyTable()};
+    return &policy;
+}
+
+void* MachineHandlePolicyObject() {
+    static PolicyObject policy{HandlePolicyTable()};
     return &policy;
 }
 

@@ -24,6 +24,12 @@
 // - Handles: (actual form type << 32) | form id; InvalidHandle is
 //   0x0000FFFF00000000. MakeHandle(t, form) is invalid when t is not 0 and
 //   the form's type is not t; HandleIsType(0, h) holds for every valid h.
+// - Handle policies: the machine's (slot 51) and the global one (0x679C210)
+//   are two objects, each answering only what the contract names it for:
+//   the machine's MakeHandle, InvalidHandle and HandleIsType (writing an
+//   object); the global HandleIsType, HandleIsValid, ObjectForHandle (reading
+//   one) and PersistHandle, ReleaseHandle (the lock word). Anything else is
+//   a contract violation.
 // - Identifiers live in host heap blocks (so the plug-in may free them); the
 //   lock word counts holders, persisting the handle from 2 holders on.
 // - New arrays' cells start as the element type with a zero payload (a None
@@ -67,7 +73,9 @@ enum class FormType : uint8_t { Any = 0, ObjectReference = 64, Worldspace = 71, 
 
 // A game form, laid out as the host lays one out: form id at 0x14, form type
 // at 0x1A, and for a location its full name (a string-cache reference, null
-// when none) at 0x28. Made by Host::AddForm and friends; owned by the game
+// when none) at 0x28. Every other form holds there a pointer to something
+// else, which reads like a string entry of another text: a reader must look
+// at the form type before it takes the name. Made by Host::AddForm and friends; owned by the game
 // state (alive until the last Host goes).
 struct Form {
     alignas(8) unsigned char raw[0x40] = {};
@@ -166,6 +174,8 @@ struct LoadOptions {
     uint32_t pluginHandle = 7;
     bool refuseRegistrationCallback = false;
     bool nullScriptInterface = false;  // queryInterface(3) answers null
+    // queryInterface(3) answers a script interface whose registerCallback is null.
+    bool nullRegistrationFunction = false;
 };
 
 struct LoadReport {
@@ -202,7 +212,9 @@ struct FaultPlan {
 // tests compare them before and after the step under test.
 struct Counters {
     uint64_t liveHeapBlocks = 0;  // blocks allocated through HeapAllocate and not freed
-    uint64_t liveStringRefs = 0;  // string-cache references handed out and not given back
+    // String-cache references handed out and not given back, apart from the
+    // host's own for good (type names, the game's locations' full names).
+    uint64_t liveStringRefs = 0;
     uint64_t liveIdentifiers = 0;
     uint64_t liveArrays = 0;
     uint64_t liveStructs = 0;
@@ -227,12 +239,17 @@ struct CallTrace {
     uint32_t argumentOffsetQueries = 0;     // HostArgumentOffset calls
     std::vector<uint32_t> argumentIndices;  // HostArgumentValue indices, in order
     bool runResult = false;                 // what slot 22 returned
+    // With SetBusyArguments: whether the native returned while its object
+    // arguments' lock words were still held busy by another thread.
+    bool returnedWhileBusy = false;
 };
 
 // Which texts the string cache hands out as indirection entries (an entry
-// flagged 0x4000 that points at the entry holding the text; its own text
-// field reads "<indirection>"). The choice depends on the text only, so the
-// same text always gets the same handle.
+// flagged 0x4000 that points at the entry to use instead; its own text field
+// reads "<indirection>"). An indirect text sits behind a chain of one to
+// three indirections (IndirectionHops), so only a reader that follows the
+// whole chain finds it. The choice depends on the text only, so the same
+// text always gets the same handle.
 enum class IndirectionRule {
     ByHash,  // default: texts whose FNV-1a hash is divisible by 3 (about a third)
     Never,
@@ -306,7 +323,22 @@ class Host {
     void SetFaults(const FaultPlan& plan);  // counting restarts now
     Counters GetCounters() const;
     void SetIndirection(IndirectionRule rule);
+    // Another script thread holding lock words: from the next Call on, the
+    // identifiers of the call's object arguments (not those inside arrays)
+    // are held busy (bit 31) from before the native runs until `milliseconds`
+    // later, as a thread of the game does while it changes one; 0 = never.
+    // The host sets them busy after making the arguments, so for a native
+    // that only reads its objects, only its own waiting can keep it from
+    // returning before they are let go (host operations on the same object,
+    // such as FindIdentifier, wait as the game's would);
+    // LastCall().returnedWhileBusy tells.
+    void SetBusyArguments(uint32_t milliseconds);
     static bool IsIndirectText(std::string_view text,
+                               IndirectionRule rule = IndirectionRule::ByHash);
+    // How many indirections stand before the entry holding the text (0 when
+    // it is not indirect); about two thirds of the indirect texts take more
+    // than one.
+    static int IndirectionHops(std::string_view text,
                                IndirectionRule rule = IndirectionRule::ByHash);
 
     // --- raw access for tests that call host operations directly

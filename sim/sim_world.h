@@ -59,12 +59,17 @@ void* HeapObject();
 void InstallHeapRoutines(std::vector<std::pair<uintptr_t, abi::AnyFn>>& stubs);
 
 // ---- string cache -------------------------------------------------------------------
-StringEntry* StringAcquire(std::string_view text);  // one new reference
+// Who holds a reference: the host's own objects for good (type names,
+// locations' full names) are not counted among the live references, which
+// are there to show what plug-ins and scripts fail to give back.
+enum class StringHolder { Counted, Host };
+StringEntry* StringAcquire(std::string_view text,
+                           StringHolder holder = StringHolder::Counted);  // one new reference
 void StringAddRef(StringEntry* entry);
-void StringReleaseEntry(StringEntry* entry);
+void StringReleaseEntry(StringEntry* entry, StringHolder holder = StringHolder::Counted);
 void CheckStringEntry(const StringEntry* entry, const char* what);  // live or null
 std::string StringText(const StringEntry* entry);                   // follows indirections
-uint64_t StringLiveRefs();
+uint64_t StringLiveRefs();                                          // counted references only
 void SetIndirectionRule(IndirectionRule rule);
 void InstallStringRoutines(std::vector<std::pair<uintptr_t, abi::AnyFn>>& stubs);
 
@@ -113,7 +118,8 @@ uint64_t InvalidHandleValue();
 uint64_t HandleFor(uint32_t formType, const Form* object);
 bool HandleOfType(uint32_t typeIdOrFormType, uint64_t handle);
 Form* ObjectOfHandle(uint32_t formType, uint64_t handle);
-void* HandlePolicyObject();
+void* HandlePolicyObject();         // the global one, at the image's pointer
+void* MachineHandlePolicyObject();  // the machine's, answered by its slot 51
 void* BindPolicyObject();
 Identifier* IdentifierFind(uint64_t handle, std::string_view typeName);  // with a hold
 Identifier* IdentifierCreate(TypeInfo* type, bool fromLibrary);          // lock 1, unbound

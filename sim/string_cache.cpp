@@ -3,9 +3,10 @@
 // reference given back twice or used after its release is caught.
 //
 // Some texts are handed out as indirection entries (flag 0x4000, pointing at
-// the entry that holds the text), as the game's cache does for some of its
-// strings; the indirection's own text field holds a decoy, so a reader that
-// ignores the flag reads the wrong text.
+// the entry to use instead), as the game's cache does for some of its
+// strings; most of those are chains of several indirections before the entry
+// that holds the text. Each indirection's own text field holds a decoy, so a
+// reader that ignores the flag, or follows one hop only, reads the wrong text.
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -115,6 +116,11 @@ bool Host::IsIndirectText(std::string_view text, IndirectionRule rule) {
     }
     return false;
 }
+
+int Host::IndirectionHops(std::string_view text, IndirectionRule rule) {
+    if (!IsIndirectText(text, rule)) return 0;
+    return 1 + static_cast<int>(sim::Fnv1a(text) / 3 % 3);
+}
 }  // namespace korvane
 
 namespace korvane::sim {
@@ -125,22 +131,21 @@ void SetIndirectionRule(IndirectionRule rule) {
     state.rule = rule;
 }
 
-StringEntry* StringAcquire(std::string_view text) {
+StringEntry* StringAcquire(std::string_view text, StringHolder holder) {
     CacheState& state = State();
     std::lock_guard lock(state.mutex);
-    ++state.liveRefs;
+    if (holder == StringHolder::Counted) ++state.liveRefs;
     auto it = state.handed.find(text);
     if (it != state.handed.end()) {
         ++it->second->refCount;
         return it->second;
     }
-    StringEntry* entry = nullptr;
-    if (Host::IsIndirectText(text, state.rule)) {
-        entry = NewEntry(kDecoyText, kOrdinaryFlags | abi::kIndirectionFlag);
-        entry->target = NewEntry(text, kOrdinaryFlags);
-        entry->target->refCount = 1;  // held by the indirection
-    } else {
-        entry = NewEntry(text, kOrdinaryFlags);
+    StringEntry* entry = NewEntry(text, kOrdinaryFlags);
+    for (int hop = Host::IndirectionHops(text, state.rule); hop > 0; --hop) {
+        entry->refCount = 1;  // held by the indirection in front of it
+        StringEntry* link = NewEntry(kDecoyText, kOrdinaryFlags | abi::kIndirectionFlag);
+        link->target = entry;
+        entry = link;
     }
     entry->refCount = 1;
     state.handed.emplace(std::string(text), entry);
@@ -160,7 +165,7 @@ void StringAddRef(StringEntry* entry) {
     ++state.liveRefs;
 }
 
-void StringReleaseEntry(StringEntry* entry) {
+void StringReleaseEntry(StringEntry* entry, StringHolder holder) {
     CacheState& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.handedEntries.count(entry)) {
@@ -169,14 +174,18 @@ void StringReleaseEntry(StringEntry* entry) {
             "(released twice?)",
             static_cast<void*>(entry));
     }
-    --state.liveRefs;
+    if (holder == StringHolder::Counted) --state.liveRefs;
     if (--entry->refCount != 0) return;
-    StringEntry* textEntry = (entry->flags & abi::kIndirectionFlag) ? entry->target : entry;
+    StringEntry* textEntry = entry;
+    while (textEntry->flags & abi::kIndirectionFlag) textEntry = textEntry->target;
     state.handed.erase(std::string(
         reinterpret_cast<const char*>(textEntry) + offsetof(StringEntry, text), textEntry->length));
     state.handedEntries.erase(entry);
-    if (textEntry != entry) FreeEntry(textEntry);
-    FreeEntry(entry);
+    while (entry) {
+        StringEntry* next = (entry->flags & abi::kIndirectionFlag) ? entry->target : nullptr;
+        FreeEntry(entry);
+        entry = next;
+    }
 }
 
 void CheckStringEntry(const StringEntry* entry, const char* what) {

@@ -50,7 +50,7 @@ TypeInfo* NewTypeInfo(TypeState& state, uint32_t kind, std::string_view name) {
     auto* info = new TypeInfo{};
     info->table = TypeTable();
     info->kind = kind;
-    info->name = StringAcquire(name);  // the host's own reference, for good
+    info->name = StringAcquire(name, StringHolder::Host);  // for good
     info->magic = kTypeMagic;
     state.all.insert(info);
     return info;

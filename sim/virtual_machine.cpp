@@ -135,7 +135,7 @@ bool FindIdentifier(void* vm, uint64_t handle, const char* typeName, Identifier*
 
 void* HandlePolicy(void* vm) {
     CheckMachine(vm, "HandlePolicy");
-    return HandlePolicyObject();
+    return MachineHandlePolicyObject();
 }
 
 void* BindPolicy(void* vm) {

@@ -19,13 +19,6 @@ constexpr std::array<std::string_view, 6> kAddOnMasters = {
     "DLCworkshop01.esm", "DLCworkshop02.esm", "DLCworkshop03.esm",
 };
 
-// A location's name string, or null. Other form types keep their names
-// elsewhere, so only a location is looked at.
-StringCacheEntry* LocationName(const TESForm* location) {
-    if (location == nullptr || host::FormTypeOf(location) != host::FormTypeLocation) return nullptr;
-    return host::LocationFullName(location);
-}
-
 bool IsAddOnMaster(const char* fileName) {
     return fileName != nullptr && std::find(kAddOnMasters.begin(), kAddOnMasters.end(),
                                             std::string_view(fileName)) != kAddOnMasters.end();
@@ -35,7 +28,8 @@ bool IsAddOnMaster(const char* fileName) {
 
 BSFixedString GetLocationName(StaticFunctionTag*, TESForm* location) {
     // The test is whether a name string is there at all, not its text.
-    if (StringCacheEntry* name = LocationName(location)) {
+    StringCacheEntry* name = location ? host::LocationFullName(location) : nullptr;
+    if (name != nullptr) {
         const char* text = host::StringText(name);
         if (ProgressLinesWanted())
             LogMessage("PapyrusQuillmere::GetLocationName location_name:%s", text);

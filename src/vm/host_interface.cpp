@@ -175,6 +175,7 @@ const char* ReferenceDisplayName(TESObjectREFR* reference) {
 }
 
 StringCacheEntry* LocationFullName(const TESForm* location) {
+    if (FormTypeOf(location) != FormTypeLocation) return nullptr;
     return Read<StringCacheEntry*>(location, layout::LocationFullName);
 }
 

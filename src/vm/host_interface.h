@@ -199,8 +199,10 @@ uint32_t TypeKind(TypeInfo* type);
 // Forms and plugins
 uint32_t FormId(const TESForm* form);
 uint8_t FormTypeOf(const TESForm* form);
-const char* ReferenceDisplayName(TESObjectREFR* reference);   // null when it has none
-StringCacheEntry* LocationFullName(const TESForm* location);  // null when it has none
+const char* ReferenceDisplayName(TESObjectREFR* reference);  // null when it has none
+// A location's full name, null when it has none or when the form is no
+// location (other forms hold something else at that offset).
+StringCacheEntry* LocationFullName(const TESForm* location);
 uint32_t LoadedPluginCount();
 const char* LoadedPluginName(uint32_t loadOrderIndex);  // null when no plugin is loaded there
 

@@ -187,6 +187,114 @@ TEST_F(ExportTest, AFileNameAsLongAsTheFileSystemAllowsIsWritten) {
 }
 #endif
 
+#if !defined(_WIN32)
+// A blueprint the clearing cannot remove: on Linux a backslash may stand in
+// a file name, while the library's paths take it for a separator, so the
+// clearing never reaches that file. The slot must then keep the old
+// blueprint alone and the store report its failure.
+TEST_F(ExportTest, AnOldBlueprintThatSurvivesTheClearingFailsTheStore) {
+    const fs::path old = fs::path(kSlot3) / "bp_old\\settler.json";
+    WriteFile(old, "{}");
+    StartExample();
+    EXPECT_FALSE(Store());
+    EXPECT_EQ(FilesIn(kSlot3), std::vector<fs::path>{old});
+    EXPECT_EQ(ReadFile(old), "{}");
+
+    fs::remove(old);
+    EXPECT_TRUE(Store());
+    EXPECT_EQ(FilesIn(kSlot3).size(), 1u);
+}
+#endif
+
+TEST_F(ExportTest, ASecondExportWithoutWorkshopOrHeaderWritesTheDefaults) {
+    host.AddForm(0x0501F4A2);
+    StartExample();
+    Call("SaveWorkshopData", {ScriptValue::Reference(host.AddReference(0x051249E3, std::nullopt)),
+                              ScriptValue::FormValue(host.AddForm(0x0511F4A2)),
+                              ScriptValue::Float(1), ScriptValue::Float(2), ScriptValue::Float(3),
+                              ScriptValue::Float(4), ScriptValue::Float(5), ScriptValue::Float(6)});
+    SaveExampleItems();
+    ASSERT_TRUE(Store());
+
+    // The next settlement: only Init before the store.
+    Call("Init", {ScriptValue::Reference(player), ScriptValue::Float(1), ScriptValue::Int(0)});
+    ASSERT_TRUE(Store());
+    const std::string written = ReadFile(SlotBlueprint());
+    EXPECT_NE(written.find(R"("workshop" : {
+      "baseid_dec" : 0,
+      "id" : "",
+      "id_dec" : 0,
+      "plugin" : "Korvane.esm",
+      "posX" : 0.0,
+      "posY" : 0.0,
+      "posZ" : 0.0,
+      "rotX" : 0.0,
+      "rotY" : 0.0,
+      "rotZ" : 0.0
+   })"),
+              std::string::npos)
+        << written;
+    for (const char* member :
+         {"\"item_count\" : 0,", "\"plugins_required\" : [ \"Korvane.esm\" ],",
+          "\"settlement_name\" : \"Unknown Settlement\",", "\"worldspace_id\" : \"\",",
+          "\"worldspace_id_dec\" : 0,", "\"worldspace_name\" : \"Unknown Worldspace\",",
+          "\"worldspace_plugin\" : \"Korvane.esm\""}) {
+        EXPECT_NE(written.find(member), std::string::npos) << member;
+    }
+    EXPECT_EQ(written.find("\"items\""), std::string::npos);
+}
+
+TEST_F(ExportTest, ExtraPropsTakeTheirCountFromTheFirstArray) {
+    StartExample();
+    Form* chair = host.AddForm(0x0001A2B3);
+    Call("Save128Items",
+         {ScriptValue::FormArray({chair, chair, chair}), ScriptValue::ReferenceArray({}),
+          Floats({}), Floats({}), Floats({}), Floats({}), Floats({}), Floats({})});
+    // isPowered sets the count; a shorter array gives 0, a longer one's
+    // extra elements are dropped.
+    Call("Save128ExtraProps", {Ints({5, 6, 7}), Ints({1}), Ints({1, 2, 3, 4, 5}), Ints({}),
+                               Ints({9, 9, 9}), Ints({-1, 0, 1, 2}), Ints({3, 3})});
+    // A batch whose first array is empty adds nothing, whatever the others hold.
+    Call("Save128ExtraProps",
+         {Ints({}), Ints({8}), Ints({8}), Ints({8}), Ints({8}), Ints({8}), Ints({8})});
+    // So the next batch's flags stay with its items.
+    Call("Save128Items", {ScriptValue::FormArray({chair}), ScriptValue::ReferenceArray({}),
+                          Floats({}), Floats({}), Floats({}), Floats({}), Floats({}), Floats({})});
+    Call("Save128ExtraProps",
+         {Ints({4}), Ints({4}), Ints({4}), Ints({4}), Ints({4}), Ints({4}), Ints({4})});
+    ASSERT_TRUE(Store());
+    const ScriptValue props =
+        Call("GetExtraPropsFromBlueprint", {ScriptValue::String(SlotBlueprint().string())});
+    const std::vector<std::vector<int32_t>> expected = {{5, 1, 1, 0, 9, -1, 3},
+                                                        {6, 0, 2, 0, 9, 0, 3},
+                                                        {7, 0, 3, 0, 9, 1, 0},
+                                                        {4, 4, 4, 4, 4, 4, 4}};
+    ASSERT_EQ(props.elements.size(), expected.size()) << Describe(props);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::vector<int32_t> flags;
+        for (const ScriptValue& flag : props.elements[i].elements) flags.push_back(flag.i);
+        EXPECT_EQ(flags, expected[i]) << i;
+    }
+}
+
+TEST_F(ExportTest, EveryControlByteInANameBecomesAnUnderscoreInTheFileName) {
+    for (int byte = 0x01; byte <= 0x1F; ++byte) {
+        SCOPED_TRACE(byte);
+        const char c = static_cast<char>(byte);
+        Call("Init", {ScriptValue::Reference(host.AddReference(0x20, std::string("a") + c + "b")),
+                      ScriptValue::Float(1.0f), ScriptValue::Int(0)});
+        Call("SaveHeader",
+             {ScriptValue::Int(0), ScriptValue::FormValue(nullptr),
+              ScriptValue::FormValue(host.AddLocation(0x1F000, std::string("Ab") + c + "c"))});
+        ASSERT_TRUE(Store());
+        // White space separates the settlement's words, and its longest
+        // word is its short name.
+        const bool space = byte >= 0x09 && byte <= 0x0D;
+        const std::string prefix = std::string("bp_a_b_") + (space ? "ab" : "ab_c") + "_";
+        EXPECT_EQ(NarrowName(SlotBlueprint()).rfind(prefix, 0), 0u) << SlotBlueprint();
+    }
+}
+
 TEST_F(ExportTest, APathThroughAFileFailsAndDeletesNothing) {
     WriteFile("Data/Plexor/Plugins/Quillmere/blueprints", "a file, not a folder");
     StartExample();
@@ -239,12 +347,14 @@ TEST_F(ExportTest, ClearingRemovesLinksWithoutEnteringThem) {
 
 TEST_F(ExportTest, ScriptsThatBreakTheCallingOrderDoNotBreakTheExport) {
     // Before any SaveHeader of this process the export date may be empty;
-    // Init with a None player keeps the name; batches with None elements and
-    // arrays of other lengths keep the lists parallel.
+    // Init with a None player keeps the name; a form that is no location
+    // names no settlement; batches with None elements and arrays of other
+    // lengths keep the lists parallel.
     Call("Init", {ScriptValue::Reference(player), ScriptValue::Float(2.0f), ScriptValue::Int(0)});
     Call("Init", {ScriptValue::Reference(nullptr), ScriptValue::Float(2.0f), ScriptValue::Int(0)});
     Call("SaveHeader",
-         {ScriptValue::Int(3), ScriptValue::FormValue(nullptr), ScriptValue::FormValue(nullptr)});
+         {ScriptValue::Int(3), ScriptValue::FormValue(nullptr),
+          ScriptValue::FormValue(host.AddForm(0x1A2C, korvane::FormType::Worldspace))});
     Call("SaveWorkshopData", {ScriptValue::Reference(nullptr), ScriptValue::FormValue(nullptr),
                               ScriptValue::Float(1), ScriptValue::Float(2), ScriptValue::Float(3),
                               ScriptValue::Float(4), ScriptValue::Float(5), ScriptValue::Float(6)});

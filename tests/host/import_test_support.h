@@ -14,13 +14,9 @@ namespace quillmere_test {
 
 using korvane::ScriptType;
 
+// (The common fixture's tear-down sets the debug level back to 0.)
 class ImportTest : public PluginTest {
   protected:
-    void TearDown() override {
-        SetDebugLevel(0);
-        PluginTest::TearDown();
-    }
-
     void SetDebugLevel(int32_t level) {
         Call("Init",
              {ScriptValue::Reference(nullptr), ScriptValue::Float(1.0f), ScriptValue::Int(level)});

@@ -10,25 +10,34 @@ namespace {
 
 using LocationNativesTest = ImportTest;
 
+enum class Passed { Location, None, OtherForm };
+
 struct LocationCase {
     const char* what;
-    bool none;                        // pass None instead of a location
+    Passed passed;
     std::optional<std::string> name;  // the location's own name string
     std::string expected;
 };
 
 TEST_F(LocationNativesTest, LocationNameOrTheFallback) {
     const std::vector<LocationCase> cases = {
-        {"named", false, "Sanctuary Hills", "Sanctuary Hills"},
-        {"empty name string", false, "", ""},
-        {"no name string", false, std::nullopt, "Unknown Location"},
-        {"None", true, std::nullopt, "Unknown Location"},
+        {"named", Passed::Location, "Sanctuary Hills", "Sanctuary Hills"},
+        {"empty name string", Passed::Location, "", ""},
+        {"no name string", Passed::Location, std::nullopt, "Unknown Location"},
+        {"None", Passed::None, std::nullopt, "Unknown Location"},
+        // A worldspace holds something else where a location keeps its name.
+        {"a form that is no location", Passed::OtherForm, std::nullopt, "Unknown Location"},
     };
     SetDebugLevel(1);
     uint32_t formId = 0x1000;
     for (const LocationCase& c : cases) {
         SCOPED_TRACE(c.what);
-        korvane::Form* location = c.none ? nullptr : host.AddLocation(++formId, c.name);
+        ++formId;
+        korvane::Form* location = nullptr;
+        if (c.passed == Passed::Location) location = host.AddLocation(formId, c.name);
+        if (c.passed == Passed::OtherForm) {
+            location = host.AddForm(formId, korvane::FormType::Worldspace);
+        }
         const LogWatch log;
         const ScriptValue result = Call("GetLocationName", {ScriptValue::FormValue(location)});
         EXPECT_EQ(result.type, ScriptType::String);

@@ -84,15 +84,38 @@ TEST_F(EntryTest, RefusedCallbackLogsNothingAfterTheLoadLine) {
     EXPECT_EQ(Log(), "Quillmere plugin found.\nQuillmere plugin started to load.\n");
 }
 
+TEST_F(EntryTest, AStoreBeforeAnyInitWritesTheVersionOfALoadedLibrary) {
+    ASSERT_TRUE(host.LoadPlugin(korvane::DefaultPluginPath()).loaded);
+    host.DeclareQuillmereStructs();
+    ASSERT_TRUE(host.Register());
+    const fs::path slot = fs::temp_directory_path() /
+                          ("quillmere-entry-version-" + std::to_string(CurrentProcessId())) / "3";
+    std::error_code ignored;
+    fs::remove_all(slot.parent_path(), ignored);
+    const ScriptValue stored =
+        host.Call("Quillmere", "StoreDataToBlueprint", {ScriptValue::String(slot.string())});
+    std::string written;
+    if (fs::exists(slot)) {
+        for (const auto& entry : fs::directory_iterator(slot)) written = ReadFile(entry.path());
+    }
+    fs::remove_all(slot.parent_path(), ignored);
+    EXPECT_EQ(stored, ScriptValue::Bool(true));
+    EXPECT_NE(written.find("\"plugin_version\" : 1.0,"), std::string::npos) << written;
+}
+
 TEST_F(EntryTest, MissingScriptInterfaceIsReportedNotCalled) {
-    const korvane::LoadReport report =
-        host.LoadPlugin(korvane::DefaultPluginPath(), {.nullScriptInterface = true});
-    ASSERT_TRUE(report.loaded) << report.error;
-    EXPECT_FALSE(report.callbackOffered);
-    EXPECT_FALSE(report.loadReturned);
-    const std::string log = Log();
-    EXPECT_EQ(log.rfind("Quillmere plugin found.\nQuillmere plugin started to load.\n", 0), 0u);
-    EXPECT_NE(log.find("no script interface"), std::string::npos) << log;
+    // No record at all, or a record without a registration function.
+    for (const korvane::LoadOptions& options :
+         {korvane::LoadOptions{.nullScriptInterface = true},
+          korvane::LoadOptions{.nullRegistrationFunction = true}}) {
+        const korvane::LoadReport report = host.LoadPlugin(korvane::DefaultPluginPath(), options);
+        ASSERT_TRUE(report.loaded) << report.error;
+        EXPECT_FALSE(report.callbackOffered);
+        EXPECT_FALSE(report.loadReturned);
+        const std::string log = Log();  // each query opens the log afresh
+        EXPECT_EQ(log.rfind("Quillmere plugin found.\nQuillmere plugin started to load.\n", 0), 0u);
+        EXPECT_NE(log.find("no script interface"), std::string::npos) << log;
+    }
 }
 
 }  // namespace

@@ -63,7 +63,6 @@ bool LogWatch::Contains(const std::string& line) const {
     return false;
 }
 
-namespace {
 unsigned long CurrentProcessId() {
 #if defined(_WIN32)
     return GetCurrentProcessId();
@@ -71,7 +70,6 @@ unsigned long CurrentProcessId() {
     return static_cast<unsigned long>(getpid());
 #endif
 }
-}  // namespace
 
 void PluginTest::SetUp() {
     // One folder per test: ctest runs tests in parallel processes.
@@ -94,13 +92,42 @@ void PluginTest::SetUp() {
     setenv("XDG_DOCUMENTS_DIR", (gameDir / "Documents").c_str(), 1);
 #endif
 
+    korvane::Counters baseline = host.GetCounters();
     const korvane::LoadReport report = host.LoadPlugin(korvane::DefaultPluginPath());
     ASSERT_TRUE(report.loaded) << report.error;
     host.DeclareQuillmereStructs();
     ASSERT_TRUE(host.Register());
+    // After an Init the pending export holds the base master's name until the
+    // next one: that reference is the library's to keep.
+    const uint64_t before = host.GetCounters().liveStringRefs;
+    Reset();
+    const uint64_t after = host.GetCounters().liveStringRefs;
+    baseline.liveStringRefs += after - before;
+    baseline_ = baseline;
+}
+
+void PluginTest::Reset() {
+    Call("Init", {ScriptValue::Reference(nullptr), ScriptValue::Float(1), ScriptValue::Int(0)});
+}
+
+void PluginTest::ExpectHostBackAtBaseline() {
+    // The pending export legitimately keeps string references until the next
+    // Init, so it is reset first. (The last parse holds no host objects.)
+    Reset();
+    game_.reset();
+    const korvane::Counters now = korvane::Host().GetCounters();
+    const korvane::Counters& base = *baseline_;
+    EXPECT_EQ(now.liveHeapBlocks, base.liveHeapBlocks) << "host heap blocks leaked";
+    EXPECT_EQ(now.liveStringRefs, base.liveStringRefs) << "string references leaked";
+    EXPECT_EQ(now.liveIdentifiers, base.liveIdentifiers) << "identifiers leaked";
+    EXPECT_EQ(now.liveArrays, base.liveArrays) << "arrays leaked";
+    EXPECT_EQ(now.liveStructs, base.liveStructs) << "structs leaked";
+    EXPECT_EQ(now.typeInfoRefs, base.typeInfoRefs) << "type information references leaked";
+    EXPECT_EQ(now.persistedHandles, base.persistedHandles) << "persisted handles left";
 }
 
 void PluginTest::TearDown() {
+    if (baseline_) ExpectHostBackAtBaseline();
     fs::current_path(previousDir_);
     std::error_code ignored;
     fs::remove_all(gameDir, ignored);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ std::string ReadFile(const fs::path& path);
 // A file name as the game's narrow (ANSI code page) calls see it.
 std::string NarrowName(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& bytes);
+// Keeps apart the folders of runs from several build trees at once.
+unsigned long CurrentProcessId();
 
 // The debug log's lines written since the watch began.
 class LogWatch {
@@ -39,12 +42,26 @@ class PluginTest : public ::testing::Test {
     ScriptValue Call(const std::string& name, const std::vector<ScriptValue>& args = {}) {
         return host.Call("Quillmere", name, args);
     }
+    // Init with no player: releases everything the pending export holds.
+    void Reset();
 
-    korvane::Host host;
+  private:
+    // The game ends with the test, so that everything the machine owns (the
+    // function objects of every registration, kept arrays) goes with it.
+    std::optional<korvane::Host> game_;
+
+  protected:
+    korvane::Host& host = game_.emplace();
     fs::path gameDir;
 
   private:
+    // Every test is a leak test: once the pending export is reset and the
+    // game has ended, the host's books must be back where they were before
+    // the plug-in was loaded.
+    void ExpectHostBackAtBaseline();
+
     fs::path previousDir_;
+    std::optional<korvane::Counters> baseline_;
 };
 
 }  // namespace quillmere_test

@@ -143,6 +143,55 @@ TEST_F(RoundTripTest, ThreeHundredItemsInThreeBatchesComeBackAsExported) {
     }
 }
 
+TEST_F(RoundTripTest, WorldspaceAndWorkshopOfAddOnsAndModsComeBackByPluginAndLocalId) {
+    struct Case {
+        uint32_t worldspace, workshop, workshopBase;
+        const char *worldspaceId, *worldspacePlugin, *workshopId, *workshopPlugin;
+    };
+    // Load order: 2 DLCworkshop01.esm, 4 DLCCoast.esm, 5 a mod, 0x81 a late mod.
+    std::vector<std::string> loadOrder(0x82);
+    loadOrder[0] = "Korvane.esm";
+    loadOrder[2] = "DLCworkshop01.esm";
+    loadOrder[4] = "DLCCoast.esm";
+    loadOrder[5] = "Homestead.esp";
+    loadOrder[0x81] = "Late Mod.esp";
+    host.SetLoadOrder(loadOrder);
+    const Case cases[] = {
+        {0x04ABCDEF, 0x05F249E3, 0x02F1F4A2, "ABCDEF", "DLCCoast.esm", "F249E3", "Homestead.esp"},
+        {0x05100000, 0x02100001, 0x05FFFFFF, "100000", "Homestead.esp", "100001",
+         "DLCworkshop01.esm"},
+        {0x81100ABC, 0x81FFFFFE, 0x81800000, "100ABC", "Late Mod.esp", "FFFFFE", "Late Mod.esp"},
+    };
+    const std::string slot = "Data/Plexor/Plugins/Quillmere/blueprints/5";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.worldspaceId);
+        Call("Init", {ScriptValue::Reference(nullptr), ScriptValue::Float(1), ScriptValue::Int(0)});
+        Call("SaveHeader", {ScriptValue::Int(0), ScriptValue::FormValue(host.AddForm(c.worldspace)),
+                            ScriptValue::FormValue(nullptr)});
+        Call("SaveWorkshopData",
+             {ScriptValue::Reference(host.AddReference(c.workshop, std::nullopt)),
+              ScriptValue::FormValue(host.AddForm(c.workshopBase)), ScriptValue::Float(0),
+              ScriptValue::Float(0), ScriptValue::Float(0), ScriptValue::Float(0),
+              ScriptValue::Float(0), ScriptValue::Float(0)});
+        ASSERT_EQ(Call("StoreDataToBlueprint", {ScriptValue::String(slot)}).i, 1);
+        const ScriptValue list = Call("LoadBlueprintList", {ScriptValue::String("")});
+        ASSERT_EQ(list.elements.size(), 10u);
+        const ScriptValue file = ScriptValue::String(slot + "/" + list.elements[4].s);
+
+        const ScriptValue header = Call("GetBlueprintHeader", {file});
+        ASSERT_EQ(header.elements.size(), 9u) << Describe(header);
+        EXPECT_EQ(header.elements[5].s, c.worldspaceId);
+        EXPECT_EQ(header.elements[6].i, static_cast<int32_t>(c.worldspace & 0xFFFFFF));
+        EXPECT_EQ(header.elements[8].s, c.worldspacePlugin);
+        const ScriptValue workshop = Call("GetWorkshopData", {file});
+        ASSERT_EQ(workshop.elements.size(), 10u) << Describe(workshop);
+        EXPECT_EQ(workshop.elements[0].s, c.workshopId);
+        EXPECT_EQ(workshop.elements[1].i, static_cast<int32_t>(c.workshop & 0xFFFFFF));
+        EXPECT_EQ(workshop.elements[2].i, static_cast<int32_t>(c.workshopBase & 0xFFFFFF));
+        EXPECT_EQ(workshop.elements[3].s, c.workshopPlugin);
+    }
+}
+
 TEST_F(RoundTripTest, InfiniteFloatsComeBackAndNotANumberReadsAsZero) {
     // The layout writes infinities as 1e+9999 and NaN as null; the blueprint
     // must still read back, names that merely look like the number included.

@@ -4,6 +4,7 @@
 #include "script_declarations.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -121,8 +122,18 @@ class ScriptDeclarationsTest : public PluginTest {
         return HostTypeName(type);
     }
 
+    void TearDown() override {
+        declaredGame_.reset();  // its machine's function objects go before the books are checked
+        PluginTest::TearDown();
+    }
+
     ScriptDeclarations script;
-    korvane::Host declared;
+
+  private:
+    std::optional<korvane::Host> declaredGame_;
+
+  protected:
+    korvane::Host& declared = declaredGame_.emplace();
 };
 
 TEST_F(ScriptDeclarationsTest, EveryNativeIsDeclaredInRegistrationOrderWithItsTypes) {

@@ -17,15 +17,6 @@ void SettlementTest::SetUp() {
     chairRef = host.AddReference(0xFF000801, "Chair");
 }
 
-void SettlementTest::TearDown() {
-    Reset();
-    PluginTest::TearDown();
-}
-
-void SettlementTest::Reset() {
-    Call("Init", {ScriptValue::Reference(nullptr), ScriptValue::Float(1), ScriptValue::Int(0)});
-}
-
 void SettlementTest::PrepareExport(korvane::ObjectReference* who) {
     const auto floats = [](std::vector<float> v) { return ScriptValue::FloatArray(std::move(v)); };
     const auto ints = [](std::vector<int32_t> v) { return ScriptValue::IntArray(std::move(v)); };

@@ -13,10 +13,7 @@ namespace quillmere_test {
 class SettlementTest : public PluginTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
-    // Init with no player: releases everything the pending export holds.
-    void Reset();
     // Every export native before the store, with progress lines (which go
     // through the same paths as errors). `who` is the player, by default the
     // settlement's own.

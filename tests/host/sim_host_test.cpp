@@ -4,6 +4,7 @@
 // its own (fixtures/sim_probe_plugin.cpp) rather than the real library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "korvane_sim.h"
@@ -62,13 +63,16 @@ TEST_F(SimHost, ImageStubsAndObjectsSitAtTheDocumentedOffsets) {
     At<void(void*, void*, bool)>(0x1AF16E0)(HeapObject(), block, false);
     EXPECT_EQ(host.GetCounters().liveHeapBlocks, before.liveHeapBlocks);
 
-    // The holder's field at 176 is the machine; the policy pointer is the
-    // machine's policy (slot 51); the plugin table answers the load order.
+    // The holder's field at 176 is the machine; the global handle policy is
+    // an object of its own, apart from the machine's (slot 51); the plugin
+    // table answers the load order.
     auto* holder = *At<unsigned char*>(0x585ED58);
     void* vm = nullptr;
     std::memcpy(&vm, holder + 176, sizeof vm);
     EXPECT_EQ(vm, host.VirtualMachine());
-    EXPECT_EQ(*At<void*>(0x679C210), VmSlot<void*(void*)>(vm, 51)(vm));
+    void* globalPolicy = *At<void*>(0x679C210);
+    ASSERT_NE(globalPolicy, nullptr);
+    EXPECT_NE(globalPolicy, VmSlot<void*(void*)>(vm, 51)(vm));
 
     host.SetLoadOrder({"Korvane.esm", "", "DLCRobot.esm"});
     auto* table = *At<unsigned char*>(0x585A300);
@@ -112,16 +116,31 @@ TEST_F(SimHost, StringCacheSharesCountsAndIndirects) {
     Release(b);
     EXPECT_EQ(host.GetCounters().liveStringRefs, base);
 
+    // Indirect texts sit behind chains of indirections, each with a decoy
+    // text, so a reader has to follow the flag to the end.
     host.SetIndirection(IndirectionRule::Always);
-    void* indirect = FromText("Sanctuary Hills");
-    std::memcpy(&flags, static_cast<char*>(indirect) + 8, sizeof flags);
-    EXPECT_NE(flags & 0x4000u, 0u);
-    EXPECT_STRNE(static_cast<char*>(indirect) + 24, "Sanctuary Hills") << "decoy text";
-    char* target = nullptr;
-    std::memcpy(&target, static_cast<char*>(indirect) + 16, sizeof target);
-    EXPECT_STREQ(target + 24, "Sanctuary Hills");
-    EXPECT_EQ(TextOf(indirect), "Sanctuary Hills");
-    Release(indirect);
+    int longestChain = 0;
+    for (int i = 0; i < 12; ++i) {
+        const std::string text = "Sanctuary Hills " + std::to_string(i);
+        void* indirect = FromText(text.c_str());
+        char* entry = static_cast<char*>(indirect);
+        int hops = 0;
+        for (;;) {
+            std::memcpy(&flags, entry + 8, sizeof flags);
+            if ((flags & 0x4000u) == 0) break;
+            EXPECT_STRNE(entry + 24, text.c_str()) << "decoy text";
+            std::memcpy(&entry, entry + 16, sizeof entry);
+            ++hops;
+        }
+        EXPECT_STREQ(entry + 24, text.c_str());
+        EXPECT_EQ(hops, Host::IndirectionHops(text, IndirectionRule::Always)) << text;
+        EXPECT_GE(hops, 1) << text;
+        longestChain = std::max(longestChain, hops);
+        EXPECT_EQ(TextOf(indirect), text);
+        Release(indirect);
+    }
+    EXPECT_GT(longestChain, 1) << "some chains have several hops";
+    EXPECT_EQ(host.GetCounters().liveStringRefs, base);
 
     // The default rule picks by text alone, and picks some but not all.
     int indirectTexts = 0;
@@ -240,7 +259,7 @@ TEST_F(SimHost, ExtenderRunsQueryAndLoadWithItsRecords) {
 }
 
 TEST_F(SimProbe, RegistrationReadsTheFunctionsThroughTheirSlots) {
-    ASSERT_EQ(host.Functions().size(), 5u);
+    ASSERT_EQ(host.Functions().size(), 8u);
     const RegisteredFunction* append = host.FindFunction("SimProbe", "AppendInt");
     ASSERT_NE(append, nullptr);
     EXPECT_EQ(append->paramTypes.size(), 2u);
@@ -330,6 +349,47 @@ TEST_F(SimProbe, ObjectResultsComeBackThroughIdentifiers) {
     EXPECT_EQ(after.liveHeapBlocks, before.liveHeapBlocks);
 }
 
+TEST_F(SimProbe, AReaderFollowingOneIndirectionReadsADecoy) {
+    host.SetIndirection(IndirectionRule::Always);
+    std::string oneHop, chained;
+    for (int i = 0; oneHop.empty() || chained.empty(); ++i) {
+        const std::string text = "Red Rocket " + std::to_string(i);
+        (Host::IndirectionHops(text, IndirectionRule::Always) == 1 ? oneHop : chained) = text;
+    }
+    EXPECT_EQ(host.Call("SimProbe", "OneHopText", {ScriptValue::String(oneHop)}),
+              ScriptValue::String(oneHop));
+    EXPECT_NE(host.Call("SimProbe", "OneHopText", {ScriptValue::String(chained)}),
+              ScriptValue::String(chained));
+}
+
+TEST_F(SimProbe, ANativeThatIgnoresTheBusyBitReturnsWhileTheLockIsHeld) {
+    ObjectReference* ref = host.AddReference(0x0100F00D, "Generator");
+    host.SetBusyArguments(200);
+    EXPECT_EQ(
+        host.Call("SimProbe", "FormIdOf", {ScriptValue::Reference(ref), ScriptValue::Bool(true)}),
+        ScriptValue::Int(0x0100F00D));
+    EXPECT_FALSE(host.LastCall().returnedWhileBusy) << "it waited for the other thread";
+    EXPECT_EQ(
+        host.Call("SimProbe", "FormIdOf", {ScriptValue::Reference(ref), ScriptValue::Bool(false)}),
+        ScriptValue::Int(0x0100F00D));
+    EXPECT_TRUE(host.LastCall().returnedWhileBusy);
+    // Without an object argument nothing is held.
+    EXPECT_EQ(host.Call("SimProbe", "FormIdOf", {ScriptValue::None(), ScriptValue::Bool(false)}),
+              ScriptValue::Int(0));
+    EXPECT_FALSE(host.LastCall().returnedWhileBusy);
+}
+
+#ifndef _WIN32
+TEST_F(SimProbe, AskingAHandlePolicyWhatTheOtherIsForIsAViolation) {
+    for (int which : {0, 1, 2}) {
+        EXPECT_DEATH(host.Call("SimProbe", "AskWrongPolicy", {ScriptValue::Int(which)}),
+                     "host contract violated: .* called on the .* handle policy; the contract "
+                     "names the .* one")
+            << which;
+    }
+}
+#endif
+
 TEST_F(SimProbe, HostsAliveTogetherAreSeparateMachines) {
     Host other;
     EXPECT_NE(other.VirtualMachine(), host.VirtualMachine());
@@ -364,7 +424,7 @@ TEST(SimHostTeardown, DestroysEveryFunctionThroughSlotZero) {
     }
     Host after;
     const Counters c = after.GetCounters();
-    EXPECT_EQ(c.functionsDestroyed, destroyedBefore + 5);
+    EXPECT_EQ(c.functionsDestroyed, destroyedBefore + 8);
     EXPECT_EQ(c.liveHeapBlocks, heapBefore);
     EXPECT_EQ(c.liveStringRefs, stringsBefore);
 }

@@ -73,11 +73,30 @@ TEST_F(ValueConversionTest, ObjectsTravelAsIdentifiers) {
     const ScriptValue notARef =
         Only(Call("ObjectReferenceArrayPush", {ScriptValue::None(), ScriptValue::FormValue(form)}));
     EXPECT_TRUE(notARef.isNone);
+    // An array where an object is expected holds array data, not an
+    // identifier: it reads as None, even where a form has the id that its
+    // storage holds where an identifier keeps its handle.
+    host.AddForm(0x00000002);
+    for (const ScriptValue& array :
+         {ScriptValue::FormArray({form, form}), ScriptValue::ReferenceArray({ref, ref})}) {
+        EXPECT_TRUE(Only(Call("FormArrayPush", {ScriptValue::None(), array})).isNone)
+            << Describe(array);
+    }
     // A null object is written as a plain None, not as an object-typed None.
     const ScriptValue fresh = Call("NewObjectReferenceArray", {ScriptValue::Int(2)});
     ASSERT_EQ(fresh.elements.size(), 2u);
     EXPECT_EQ(fresh.elements[0].type, ScriptType::None);
     EXPECT_EQ(fresh.elements[0].rawTypeWord, 0u);
+
+    // Another script thread holds the identifier's lock word busy: the
+    // library waits for it before it reads the handle. (A native that only
+    // reads its object, so that no wait of the host's own comes first.)
+    korvane::Form* location = host.AddLocation(0x0001F000, "Red Rocket");
+    host.SetBusyArguments(50);
+    EXPECT_EQ(Call("GetLocationName", {ScriptValue::FormValue(location)}),
+              ScriptValue::String("Red Rocket"));
+    EXPECT_FALSE(host.LastCall().returnedWhileBusy);
+    host.SetBusyArguments(0);
 
     // Every hold the library took on an identifier is given back.
     const korvane::Counters counters = host.GetCounters();
