@@ -2,10 +2,11 @@
 
 #include <cstddef>
 
+#include "forms/form_identity.h"
+
 namespace quillmere {
 namespace {
 
-constexpr std::string_view kBaseMaster = "Korvane.esm";
 constexpr std::string_view kCoastPlugin = "DLCCoast.esm";
 constexpr std::string_view kBrightvalePlugin = "DLCBrightvale.esm";
 
