@@ -206,6 +206,11 @@ struct FaultPlan {
     uint64_t declineHeapAt = 0;
     // Decline every request from the Nth on, instead of only the Nth.
     bool persistent = false;
+    // The plug-in's ValueAssign of a None of an object type (a type word of
+    // object type information, payload null) leaves the destination a plain
+    // None (type 0) instead, as a host may that keeps no type on an empty
+    // object value: a writer must look at the destination afterwards.
+    bool objectNoneAssignsPlainNone = false;
 };
 
 // Process-wide book-keeping. Live figures include the host's own objects, so

@@ -42,8 +42,24 @@ void ValueCleanUp(Cell* cell) {
     CellCleanUp(cell);
 }
 
+// Whether the fault plan of the machine under way drops the type of an
+// object-typed None being assigned.
+bool DropsObjectNoneType(const Cell& src) {
+    if (src.payload != 0 || src.type <= abi::type::kLastSimple) return false;
+    if (KindOf(src, "assigning a value") != PayloadKind::Object) return false;
+    void* vm = CurrentMachine();
+    if (!vm) return false;
+    std::lock_guard lock(TheBook().mutex);
+    return MachineOf(vm, "ValueAssign").plan.objectNoneAssignsPlainNone;
+}
+
 Cell* ValueAssign(Cell* dst, const Cell* src) {
     if (!dst || !src) Violation("ValueAssign with a null cell");
+    if (dst != src && DropsObjectNoneType(*src)) {
+        CellCleanUp(dst);
+        *dst = {abi::type::kNone, 0};
+        return dst;
+    }
     return CellAssign(dst, src);
 }
 

@@ -103,6 +103,25 @@ TEST_F(ValueConversionTest, ObjectsTravelAsIdentifiers) {
     EXPECT_EQ(counters.persistedHandles, 0u);
 }
 
+TEST_F(ValueConversionTest, AnObjectTheHostLeavesUntypedIsWrittenAsNone) {
+    // A host whose assignment drops the type of an empty object value: the
+    // object cannot be stored, so it is written as None, and the identifier
+    // made for it (a reference written as a Form needs one of its own) is
+    // freed, not left behind.
+    korvane::Form* form = host.AddForm(0x0001A2B3);
+    korvane::ObjectReference* ref = host.AddReference(0x00000802, "Chair");
+    host.SetFaults({.objectNoneAssignsPlainNone = true});
+    for (const ScriptValue& given : {ScriptValue::Reference(ref), ScriptValue::FormValue(form)}) {
+        const korvane::Counters before = host.GetCounters();
+        const ScriptValue pushed = Call("FormArrayPush", {ScriptValue::None(), given});
+        EXPECT_TRUE(Only(pushed).isNone) << Describe(given);
+        const korvane::Counters after = host.GetCounters();
+        EXPECT_EQ(after.liveIdentifiers, before.liveIdentifiers) << Describe(given);
+        EXPECT_EQ(after.liveHeapBlocks, before.liveHeapBlocks) << Describe(given);
+        EXPECT_EQ(after.persistedHandles, before.persistedHandles) << Describe(given);
+    }
+}
+
 TEST_F(ValueConversionTest, EmptyResultsReachScriptsAsNoneOfTheirType) {
     for (const char* native : {"NewIntArray", "NewFloatArray", "NewStringArray", "NewFormArray",
                                "NewObjectReferenceArray"}) {
