@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/platform_dirstream.h"
+#include "common/platform_path_posix.h"
 
 namespace quillmere::platform {
 
@@ -12,13 +13,7 @@ struct DirectoryStream {
 
 DirectoryStream* OpenDirectory(const char* path) {
     if (path == nullptr || *path == '\0') return nullptr;
-    // Windows paths reach the library too: a backslash separates like a
-    // slash, as in the rest of the platform layer.
-    std::string native = path;
-    for (char& c : native) {
-        if (c == '\\') c = '/';
-    }
-    DIR* dir = opendir(native.c_str());
+    DIR* dir = opendir(NativePath(path).c_str());
     if (dir == nullptr) return nullptr;
     return new DirectoryStream{dir};
 }

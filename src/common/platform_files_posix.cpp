@@ -7,24 +7,13 @@
 #include <cstdio>
 
 #include "common/platform_files.h"
+#include "common/platform_path_posix.h"
 
 namespace quillmere::platform {
-namespace {
-
-// Windows paths reach the library too: a backslash separates like a slash.
-std::string Native(const std::string& path) {
-    std::string out = path;
-    for (char& c : out) {
-        if (c == '\\') c = '/';
-    }
-    return out;
-}
-
-}  // namespace
 
 bool ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries,
                    uint32_t& error) {
-    const std::string native = Native(folder);
+    const std::string native = NativePath(folder);
     DIR* dir = opendir(native.c_str());
     if (dir == nullptr) {
         error = static_cast<uint32_t>(errno);
@@ -52,16 +41,16 @@ uint32_t SetNormalAttributes(const std::string&) {
 }
 
 uint32_t DeleteOneFile(const std::string& path) {
-    return unlink(Native(path).c_str()) == 0 ? 0 : static_cast<uint32_t>(errno);
+    return unlink(NativePath(path).c_str()) == 0 ? 0 : static_cast<uint32_t>(errno);
 }
 
 uint32_t RemoveEmptyDirectory(const std::string& path) {
-    return rmdir(Native(path).c_str()) == 0 ? 0 : static_cast<uint32_t>(errno);
+    return rmdir(NativePath(path).c_str()) == 0 ? 0 : static_cast<uint32_t>(errno);
 }
 
 bool IsLink(const std::string& path) {
     struct stat info {};
-    return lstat(Native(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return lstat(NativePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 uint32_t RemoveLink(const std::string& path) {
@@ -69,7 +58,7 @@ uint32_t RemoveLink(const std::string& path) {
 }
 
 bool IsRootPath(const std::string& path) {
-    const std::string native = Native(path);
+    const std::string native = NativePath(path);
     if (native.empty()) return false;
     return native.find_first_not_of('/') == std::string::npos;
 }
@@ -80,7 +69,7 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::Create(const std::string& path) {
     Close();
-    fd_ = open(Native(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     return fd_ >= 0;
 }
 
@@ -104,7 +93,7 @@ bool OutputFile::Close() {
 }
 
 bool MoveFileReplacing(const std::string& from, const std::string& to) {
-    return std::rename(Native(from).c_str(), Native(to).c_str()) == 0;
+    return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
 }
 
 std::tm LocalTimeNow() {

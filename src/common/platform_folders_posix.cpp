@@ -4,18 +4,10 @@
 #include <climits>
 
 #include "common/platform_folders.h"
+#include "common/platform_path_posix.h"
 
 namespace quillmere::platform {
 namespace {
-
-// Windows paths reach the library too: a backslash separates like a slash.
-std::string Native(const std::string& path) {
-    std::string out = path;
-    for (char& c : out) {
-        if (c == '\\') c = '/';
-    }
-    return out;
-}
 
 FileIdentity IdentityOf(const struct stat& info) {
     return {static_cast<uint64_t>(info.st_dev), 0, static_cast<uint64_t>(info.st_ino)};
@@ -25,12 +17,12 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 bool PathExists(const std::string& path) {
     struct stat info {};
-    return !path.empty() && lstat(Native(path).c_str(), &info) == 0;
+    return !path.empty() && lstat(NativePath(path).c_str(), &info) == 0;
 }
 
 bool IdentifyPath(const std::string& path, FileIdentity& identity) {
     struct stat info {};
-    if (path.empty() || stat(Native(path).c_str(), &info) != 0) return false;
+    if (path.empty() || stat(NativePath(path).c_str(), &info) != 0) return false;
     identity = IdentityOf(info);
     return true;
 }

@@ -19,6 +19,15 @@ std::string ReadFile(const fs::path& path) {
     return bytes.str();
 }
 
+std::map<std::string, std::string> TreeSnapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).generic_string();
+        entries[name] = entry.is_regular_file() ? ReadFile(entry.path()) : "<folder>";
+    }
+    return entries;
+}
+
 std::string NarrowName(const fs::path& path) {
 #if defined(_WIN32)
     const std::wstring wide = path.filename().wstring();

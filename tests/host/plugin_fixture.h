@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 using korvane::ScriptValue;
 
 std::string ReadFile(const fs::path& path);
+// Every folder and file below `folder` by its relative path, files with
+// their bytes: what a test compares to see that nothing else changed.
+std::map<std::string, std::string> TreeSnapshot(const fs::path& folder);
 // A file name as the game's narrow (ANSI code page) calls see it.
 std::string NarrowName(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& bytes);

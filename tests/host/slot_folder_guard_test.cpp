@@ -15,16 +15,6 @@
 namespace quillmere_test {
 namespace {
 
-// Every folder and file below `folder`, with the files' bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).generic_string();
-        entries[name] = entry.is_regular_file() ? ReadFile(entry.path()) : "<folder>";
-    }
-    return entries;
-}
-
 class SlotFolderGuardTest : public SettlementTest {
   protected:
     void SetUp() override {
@@ -44,14 +34,14 @@ class SlotFolderGuardTest : public SettlementTest {
     // leave every file of the sandbox as it was.
     void ExpectRefused(const std::vector<std::string>& spellings) {
         PrepareExport();
-        const auto before = Snapshot(sandbox);
+        const auto before = TreeSnapshot(sandbox);
         for (const std::string& slot : spellings) {
             SCOPED_TRACE('"' + slot + '"');
             const LogWatch log;
             EXPECT_FALSE(Store(slot));
             EXPECT_TRUE(log.Contains("refusing to store a blueprint in the slot folder \"" + slot +
                                      "\": not a folder below the game folder"));
-            ASSERT_EQ(Snapshot(sandbox), before);
+            ASSERT_EQ(TreeSnapshot(sandbox), before);
             ASSERT_TRUE(fs::equivalent(fs::current_path(), game));
         }
     }
@@ -119,10 +109,10 @@ TEST_F(SlotFolderGuardTest, LinksToTheGameFolderOrItsParentAreRefused) {
 // changes.
 TEST_F(SlotFolderGuardTest, OtherFoldersAreStillCleared) {
     PrepareExport();
-    auto expected = Snapshot(sandbox);
+    auto expected = TreeSnapshot(sandbox);
     expected.erase("other/kept.txt");
     EXPECT_TRUE(Store((sandbox / "other").string()));
-    auto after = Snapshot(sandbox);
+    auto after = TreeSnapshot(sandbox);
     std::vector<std::string> written;
     for (const auto& [name, bytes] : after) {
         if (expected.count(name) == 0) written.push_back(name);

@@ -13,16 +13,6 @@ namespace {
 constexpr char kBlueprints[] = "Data/Plexor/Plugins/Quillmere/blueprints";
 constexpr char kSlot[] = "Data/Plexor/Plugins/Quillmere/blueprints/3";
 
-// Every entry below a folder, with the files' bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).generic_string();
-        entries[name] = entry.is_regular_file() ? ReadFile(entry.path()) : "<folder>";
-    }
-    return entries;
-}
-
 class StagingTest : public SettlementTest {
   protected:
     // The names in the slot folder after a store (dot entries included).
@@ -62,7 +52,7 @@ TEST_F(StagingTest, APlayersEntriesBesideTheSlotAreNeverTouched) {
         SCOPED_TRACE(c.name);
         fs::remove_all(kBlueprints);
         c.make();
-        auto before = Snapshot(kBlueprints);
+        auto before = TreeSnapshot(kBlueprints);
         const LogWatch log;
         ASSERT_TRUE(Store(kSlot));
         for (const std::string& line : log.Lines()) {
@@ -71,7 +61,7 @@ TEST_F(StagingTest, APlayersEntriesBesideTheSlotAreNeverTouched) {
         const std::vector<std::string> names = SlotNames();
         ASSERT_EQ(names.size(), 1u);
         EXPECT_EQ(names[0].rfind("bp_settler_sanctuary_", 0), 0u);
-        auto after = Snapshot(kBlueprints);
+        auto after = TreeSnapshot(kBlueprints);
         after.erase("3/" + names[0]);
         before.erase("3");
         after.erase("3");
