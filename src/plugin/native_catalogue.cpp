@@ -12,6 +12,7 @@
 #include "forms/location_natives.h"
 #include "natives/array_natives.h"
 #include "plugin/test_natives.h"
+#include "vm/host_boundary.h"
 #include "vm/native_function.h"
 
 namespace quillmere {
@@ -35,17 +36,24 @@ template <typename T>
 using ArrayMerge = NativeFunction2<Tag, VMArray<T>, VMArray<T>, VMArray<T>>;
 
 template <typename Function>
-void Register(VirtualMachine* vm, const char* name, typename Function::Callback callback) {
+void Register(VirtualMachine* vm, const char* name, typename Function::Callback callback) noexcept {
     // A function object the heap could not hold is skipped (and logged);
-    // the machine is never handed a null object.
-    if (NativeFunctionObject* object = Function::Create(name, kClassName, callback, vm)) {
-        host::RegisterFunction(vm, object);
-    }
+    // the machine is never handed a null object. Whatever else goes wrong
+    // with one native is logged with its name, and the others still register.
+    Guarded(
+        [&] {
+            if (NativeFunctionObject* object = Function::Create(name, kClassName, callback, vm)) {
+                host::RegisterFunction(vm, object);
+            }
+        },
+        [name](const char* cause) {
+            LogError("could not register the native function %s: %s", name, cause);
+        });
 }
 
 }  // namespace
 
-bool RegisterNatives(VirtualMachine* vm) {
+bool RegisterNatives(VirtualMachine* vm) noexcept {
     Register<NativeFunction0<Tag, MyStruct>>(vm, "GetOutData", &GetOutData);
     Register<NativeFunction0<Tag, VMArray<MyStruct>>>(vm, "GetStructOutData", &GetStructOutData);
     // 3: starting an export
