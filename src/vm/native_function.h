@@ -193,24 +193,23 @@ class NativeFunctionN {
     static inline const FunctionTable kTable = MakeTable();
 };
 
-template <class B, class R>
-using NativeFunction0 = NativeFunctionN<B, R>;
-template <class B, class R, class A0>
-using NativeFunction1 = NativeFunctionN<B, R, A0>;
-template <class B, class R, class A0, class A1>
-using NativeFunction2 = NativeFunctionN<B, R, A0, A1>;
-template <class B, class R, class A0, class A1, class A2>
-using NativeFunction3 = NativeFunctionN<B, R, A0, A1, A2>;
-template <class B, class R, class A0, class A1, class A2, class A3>
-using NativeFunction4 = NativeFunctionN<B, R, A0, A1, A2, A3>;
-template <class B, class R, class A0, class A1, class A2, class A3, class A4>
-using NativeFunction5 = NativeFunctionN<B, R, A0, A1, A2, A3, A4>;
-template <class B, class R, class A0, class A1, class A2, class A3, class A4, class A5>
-using NativeFunction6 = NativeFunctionN<B, R, A0, A1, A2, A3, A4, A5>;
-template <class B, class R, class A0, class A1, class A2, class A3, class A4, class A5, class A6>
-using NativeFunction7 = NativeFunctionN<B, R, A0, A1, A2, A3, A4, A5, A6>;
-template <class B, class R, class A0, class A1, class A2, class A3, class A4, class A5, class A6,
-          class A7>
-using NativeFunction8 = NativeFunctionN<B, R, A0, A1, A2, A3, A4, A5, A6, A7>;
+// The function-object class of a native, deduced from the native's own
+// signature: the signature is written once, where the native is declared.
+template <typename Callback>
+struct FunctionObjectOf;
+template <typename Base, typename Result, typename... Args>
+struct FunctionObjectOf<Result (*)(Base*, Args...)> {
+    using Type = NativeFunctionN<Base, Result, Args...>;
+};
+
+// Makes the function object of `callback`, named `name` in script class
+// `className`; null when it cannot be made (logged).
+using FunctionObjectMaker = NativeFunctionObject* (*)(const char* name, const char* className,
+                                                      VirtualMachine* vm);
+template <auto Callback>
+NativeFunctionObject* MakeFunctionObject(const char* name, const char* className,
+                                         VirtualMachine* vm) {
+    return FunctionObjectOf<decltype(Callback)>::Type::Create(name, className, Callback, vm);
+}
 
 }  // namespace quillmere
