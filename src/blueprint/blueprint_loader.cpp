@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <istream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,10 @@ std::shared_ptr<const Json::Value> LoadSharedBlueprint(const char* path) {
             KeepParsedBlueprint(parsed);
             return RootOf(std::move(parsed));
         }
+    } catch (const std::bad_alloc&) {
+        // Not the file's fault: the same blueprint may read well later.
+        LogError("out of memory reading blueprint: %s", path);
+        return nullptr;
     } catch (const std::exception&) {
     }
     LogError("JSON parser error: %s", path);

@@ -19,7 +19,8 @@ namespace quillmere {
 // Reads every byte of the file at `path` (used unchanged, relative to the
 // working folder) and returns the tree parsed from them. On failure logs
 // "cannot find file: %s" (the file cannot be opened or read, a folder
-// included) or "JSON parser error: %s" and returns null.
+// included), "out of memory reading blueprint: %s" or "JSON parser error: %s"
+// and returns null.
 std::shared_ptr<const Json::Value> LoadSharedBlueprint(const char* path);
 
 // The same, into a tree of the caller's own.

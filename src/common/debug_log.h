@@ -10,13 +10,16 @@
 #include <cstdint>
 #include <string>
 
-// Formats follow the Microsoft printf conventions (I64 and friends), which
-// only GCC's ms_printf archetype checks; it exists for Windows targets, and
-// the Windows build checks every call. glibc's archetype would reject I64.
-#if defined(_WIN32)
-#define QUILLMERE_PRINTF(fmt, args) __attribute__((format(ms_printf, fmt, args)))
+// The compiler checks every log format against its arguments, on every
+// build. The text is formatted by the C99 printf family on both platforms
+// (MinGW's own, __USE_MINGW_ANSI_STDIO, on Windows), so the formats are
+// checked as GNU printf. The Microsoft size prefixes (I64 and friends) are
+// still understood at run time, for callers that pass a format the compiler
+// cannot see, but the plug-in's own lines use the C99 forms.
+#if defined(__clang__)
+#define QUILLMERE_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
-#define QUILLMERE_PRINTF(fmt, args)
+#define QUILLMERE_PRINTF(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
 #endif
 
 namespace quillmere {
@@ -53,7 +56,7 @@ class IDebugLog {
     // Formats and emits one message (Microsoft printf conventions, I64
     // included). Levels up to 5 reach the file, up to 3 standard output as
     // "%s\n". Messages longer than 8191 characters are truncated.
-    static void Emit(LogLevel level, const char* format, va_list args);
+    static void Emit(LogLevel level, const char* format, va_list args) QUILLMERE_PRINTF(2, 0);
 
     // Layout settings; one indent level is 4 columns.
     static void SetIndentLevel(int32_t level);

@@ -1,7 +1,7 @@
 // The catalogue of natives of the script class "Quillmere", in registration
 // order. Scripts declare the same natives (scripts/Quillmere.psc); the order
-// and the argument and result types here are what the machine checks calls
-// against.
+// here and the argument and result types of each native's own declaration
+// are what the machine checks calls against.
 #include "plugin/native_catalogue.h"
 
 #include "blueprint/blueprint_catalogue.h"
@@ -12,103 +12,90 @@
 #include "forms/location_natives.h"
 #include "natives/array_natives.h"
 #include "plugin/test_natives.h"
+#include "vm/host_boundary.h"
 #include "vm/native_function.h"
 
 namespace quillmere {
 namespace {
 
 constexpr char kClassName[] = "Quillmere";
-using Tag = StaticFunctionTag;
 
-// One String argument, a String[] result: GetPluginsRequired and
-// LoadBlueprintList share this class.
-using PathToStrings = NativeFunction1<Tag, VMArray<BSFixedString>, BSFixedString>;
+// One row per native: its script name and the function that makes its
+// function object, whose class follows from the native's own signature.
+struct NativeRow {
+    const char* name;
+    FunctionObjectMaker make;
+};
 
-// The four natives of one element type, named after its script word.
-template <typename T>
-using NewArray = NativeFunction1<Tag, VMArray<T>, uint32_t>;
-template <typename T>
-using ArrayPush = NativeFunction2<Tag, VMArray<T>, VMArray<T>, T>;
-template <typename T>
-using ArraySet = NativeFunction3<Tag, VMArray<T>, VMArray<T>, T, uint32_t>;
-template <typename T>
-using ArrayMerge = NativeFunction2<Tag, VMArray<T>, VMArray<T>, VMArray<T>>;
+// The registration order is the rows' order.
+constexpr NativeRow kNatives[] = {
+    {"GetOutData", &MakeFunctionObject<&GetOutData>},
+    {"GetStructOutData", &MakeFunctionObject<&GetStructOutData>},
+    // 3: starting an export
+    {"Init", &MakeFunctionObject<&Init>},
 
-template <typename Function>
-void Register(VirtualMachine* vm, const char* name, typename Function::Callback callback) {
-    // A function object the heap could not hold is skipped (and logged);
-    // the machine is never handed a null object.
-    if (NativeFunctionObject* object = Function::Create(name, kClassName, callback, vm)) {
-        host::RegisterFunction(vm, object);
-    }
-}
+    // 4-8: reading a blueprint back
+    {"GetBlueprintHeader", &MakeFunctionObject<&GetBlueprintHeader>},
+    {"GetPluginsRequired", &MakeFunctionObject<&GetPluginsRequired>},
+    {"GetWorkshopData", &MakeFunctionObject<&GetWorkshopData>},
+    {"GetItemsFromBlueprint", &MakeFunctionObject<&GetItemsFromBlueprint>},
+    {"GetExtraPropsFromBlueprint", &MakeFunctionObject<&GetExtraPropsFromBlueprint>},
+
+    // 9-13: filling the pending export and writing it
+    {"SaveHeader", &MakeFunctionObject<&SaveHeader>},
+    {"SaveWorkshopData", &MakeFunctionObject<&SaveWorkshopData>},
+    {"Save128Items", &MakeFunctionObject<&Save128Items>},
+    {"Save128ExtraProps", &MakeFunctionObject<&Save128ExtraProps>},
+    {"StoreDataToBlueprint", &MakeFunctionObject<&StoreDataToBlueprint>},
+
+    // 14-15
+    {"LoadBlueprintList", &MakeFunctionObject<&LoadBlueprintList>},
+    {"GetLocationName", &MakeFunctionObject<&GetLocationName>},
+
+    // 16-35: the array natives, four per element type
+    {"NewIntArray", &MakeFunctionObject<&IntArrayNatives::New>},
+    {"IntArrayPush", &MakeFunctionObject<&IntArrayNatives::Push>},
+    {"IntArraySet", &MakeFunctionObject<&IntArrayNatives::Set>},
+    {"IntArrayMerge", &MakeFunctionObject<&IntArrayNatives::Merge>},
+    {"NewFloatArray", &MakeFunctionObject<&FloatArrayNatives::New>},
+    {"FloatArrayPush", &MakeFunctionObject<&FloatArrayNatives::Push>},
+    {"FloatArraySet", &MakeFunctionObject<&FloatArrayNatives::Set>},
+    {"FloatArrayMerge", &MakeFunctionObject<&FloatArrayNatives::Merge>},
+    {"NewStringArray", &MakeFunctionObject<&StringArrayNatives::New>},
+    {"StringArrayPush", &MakeFunctionObject<&StringArrayNatives::Push>},
+    {"StringArraySet", &MakeFunctionObject<&StringArrayNatives::Set>},
+    {"StringArrayMerge", &MakeFunctionObject<&StringArrayNatives::Merge>},
+    {"NewFormArray", &MakeFunctionObject<&FormArrayNatives::New>},
+    {"FormArrayPush", &MakeFunctionObject<&FormArrayNatives::Push>},
+    {"FormArraySet", &MakeFunctionObject<&FormArrayNatives::Set>},
+    {"FormArrayMerge", &MakeFunctionObject<&FormArrayNatives::Merge>},
+    {"NewObjectReferenceArray", &MakeFunctionObject<&ObjectReferenceArrayNatives::New>},
+    {"ObjectReferenceArrayPush", &MakeFunctionObject<&ObjectReferenceArrayNatives::Push>},
+    {"ObjectReferenceArraySet", &MakeFunctionObject<&ObjectReferenceArrayNatives::Set>},
+    {"ObjectReferenceArrayMerge", &MakeFunctionObject<&ObjectReferenceArrayNatives::Merge>},
+
+    // 36
+    {"GetDLCIndexArray", &MakeFunctionObject<&GetDLCIndexArray>},
+};
 
 }  // namespace
 
-bool RegisterNatives(VirtualMachine* vm) {
-    Register<NativeFunction0<Tag, MyStruct>>(vm, "GetOutData", &GetOutData);
-    Register<NativeFunction0<Tag, VMArray<MyStruct>>>(vm, "GetStructOutData", &GetStructOutData);
-    // 3: starting an export
-    Register<NativeFunction3<Tag, bool, TESObjectREFR*, float, uint32_t>>(vm, "Init", &Init);
-
-    // 4-8: reading a blueprint back
-    Register<NativeFunction1<Tag, BlueprintHeader, BSFixedString>>(vm, "GetBlueprintHeader",
-                                                                   &GetBlueprintHeader);
-    Register<PathToStrings>(vm, "GetPluginsRequired", &GetPluginsRequired);
-    Register<NativeFunction1<Tag, WorkshopData, BSFixedString>>(vm, "GetWorkshopData",
-                                                                &GetWorkshopData);
-    Register<NativeFunction1<Tag, VMArray<SettlementItem>, BSFixedString>>(
-        vm, "GetItemsFromBlueprint", &GetItemsFromBlueprint);
-    Register<NativeFunction1<Tag, VMArray<ExtraProperties>, BSFixedString>>(
-        vm, "GetExtraPropsFromBlueprint", &GetExtraPropsFromBlueprint);
-
-    // 9-13: filling the pending export and writing it
-    Register<NativeFunction3<Tag, bool, uint32_t, TESForm*, TESForm*>>(vm, "SaveHeader",
-                                                                       &SaveHeader);
-    Register<NativeFunction8<Tag, bool, TESObjectREFR*, TESForm*, float, float, float, float, float,
-                             float>>(vm, "SaveWorkshopData", &SaveWorkshopData);
-    Register<NativeFunction8<Tag, bool, VMArray<TESForm*>, VMArray<TESObjectREFR*>, VMArray<float>,
-                             VMArray<float>, VMArray<float>, VMArray<float>, VMArray<float>,
-                             VMArray<float>>>(vm, "Save128Items", &Save128Items);
-    Register<NativeFunction7<Tag, bool, VMArray<uint32_t>, VMArray<uint32_t>, VMArray<uint32_t>,
-                             VMArray<uint32_t>, VMArray<uint32_t>, VMArray<uint32_t>,
-                             VMArray<uint32_t>>>(vm, "Save128ExtraProps", &Save128ExtraProps);
-    Register<NativeFunction1<Tag, bool, BSFixedString>>(vm, "StoreDataToBlueprint",
-                                                        &StoreDataToBlueprint);
-
-    // 14-15
-    Register<PathToStrings>(vm, "LoadBlueprintList", &LoadBlueprintList);
-    Register<NativeFunction1<Tag, BSFixedString, TESForm*>>(vm, "GetLocationName",
-                                                            &GetLocationName);
-
-    // 16-35: the array natives, four per element type
-    Register<NewArray<uint32_t>>(vm, "NewIntArray", &IntArrayNatives::New);
-    Register<ArrayPush<uint32_t>>(vm, "IntArrayPush", &IntArrayNatives::Push);
-    Register<ArraySet<uint32_t>>(vm, "IntArraySet", &IntArrayNatives::Set);
-    Register<ArrayMerge<uint32_t>>(vm, "IntArrayMerge", &IntArrayNatives::Merge);
-    Register<NewArray<float>>(vm, "NewFloatArray", &FloatArrayNatives::New);
-    Register<ArrayPush<float>>(vm, "FloatArrayPush", &FloatArrayNatives::Push);
-    Register<ArraySet<float>>(vm, "FloatArraySet", &FloatArrayNatives::Set);
-    Register<ArrayMerge<float>>(vm, "FloatArrayMerge", &FloatArrayNatives::Merge);
-    Register<NewArray<BSFixedString>>(vm, "NewStringArray", &StringArrayNatives::New);
-    Register<ArrayPush<BSFixedString>>(vm, "StringArrayPush", &StringArrayNatives::Push);
-    Register<ArraySet<BSFixedString>>(vm, "StringArraySet", &StringArrayNatives::Set);
-    Register<ArrayMerge<BSFixedString>>(vm, "StringArrayMerge", &StringArrayNatives::Merge);
-    Register<NewArray<TESForm*>>(vm, "NewFormArray", &FormArrayNatives::New);
-    Register<ArrayPush<TESForm*>>(vm, "FormArrayPush", &FormArrayNatives::Push);
-    Register<ArraySet<TESForm*>>(vm, "FormArraySet", &FormArrayNatives::Set);
-    Register<ArrayMerge<TESForm*>>(vm, "FormArrayMerge", &FormArrayNatives::Merge);
-    Register<NewArray<TESObjectREFR*>>(vm, "NewObjectReferenceArray",
-                                       &ObjectReferenceArrayNatives::New);
-    Register<ArrayPush<TESObjectREFR*>>(vm, "ObjectReferenceArrayPush",
-                                        &ObjectReferenceArrayNatives::Push);
-    Register<ArraySet<TESObjectREFR*>>(vm, "ObjectReferenceArraySet",
-                                       &ObjectReferenceArrayNatives::Set);
-    Register<ArrayMerge<TESObjectREFR*>>(vm, "ObjectReferenceArrayMerge",
-                                         &ObjectReferenceArrayNatives::Merge);
-
-    // 36
-    Register<NativeFunction0<Tag, VMArray<uint32_t>>>(vm, "GetDLCIndexArray", &GetDLCIndexArray);
+bool RegisterNatives(VirtualMachine* vm) noexcept {
+    for (const NativeRow& row : kNatives) {
+        // A function object the heap could not hold is skipped (and logged);
+        // the machine is never handed a null object. Whatever else goes
+        // wrong with one native is logged with its name, and the others
+        // still register.
+        Guarded(
+            [&] {
+                if (NativeFunctionObject* object = row.make(row.name, kClassName, vm)) {
+                    host::RegisterFunction(vm, object);
+                }
+            },
+            [&row](const char* cause) {
+                LogError("could not register the native function %s: %s", row.name, cause);
+            });
+    }
     return true;
 }
 

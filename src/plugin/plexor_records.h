@@ -9,7 +9,8 @@ namespace quillmere {
 
 struct VirtualMachine;
 
-using RegistrationCallback = bool (*)(VirtualMachine* vm);
+// Never throws: the extender calls it beneath its own frames.
+using RegistrationCallback = bool (*)(VirtualMachine* vm) noexcept;
 
 struct PlexorInterface {
     uint32_t notRead0;

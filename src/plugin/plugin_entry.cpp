@@ -1,9 +1,11 @@
 // The two functions the script extender finds by name and calls once each,
-// in this order, on its plug-in loading thread.
+// in this order, on its plug-in loading thread. Neither lets an exception
+// reach the extender: what escapes is logged and the plug-in reports failure.
 #include "common/debug_log.h"
 #include "common/platform.h"
 #include "plugin/native_catalogue.h"
 #include "plugin/plexor_records.h"
+#include "vm/host_boundary.h"
 
 #if defined(_WIN32)
 #define QUILLMERE_EXPORT extern "C" __declspec(dllexport)
@@ -20,12 +22,7 @@ constexpr uint32_t kPluginVersion = 1;
 uint32_t pluginHandle = 0xFFFFFFFF;
 const ScriptInterface* scriptInterface = nullptr;
 
-}  // namespace
-}  // namespace quillmere
-
-QUILLMERE_EXPORT bool PlexorPlugin_Query(const quillmere::PlexorInterface* plexor,
-                                         quillmere::PluginDescription* info) {
-    using namespace quillmere;
+bool Query(const PlexorInterface* plexor, PluginDescription* info) {
     IDebugLog::OpenInShellFolder(platform::kDocumentsFolder, kLogRelativePath);
     LogMessage("Quillmere plugin found.");
 
@@ -43,8 +40,7 @@ QUILLMERE_EXPORT bool PlexorPlugin_Query(const quillmere::PlexorInterface* plexo
     return true;
 }
 
-QUILLMERE_EXPORT bool PlexorPlugin_Load(const quillmere::PlexorInterface* plexor) {
-    using namespace quillmere;
+bool Load(const PlexorInterface* plexor) {
     LogMessage("Quillmere plugin started to load.");
 
     scriptInterface =
@@ -59,4 +55,22 @@ QUILLMERE_EXPORT bool PlexorPlugin_Load(const quillmere::PlexorInterface* plexor
         LogMessage("Register Succeeded");
     }
     return true;
+}
+
+}  // namespace
+}  // namespace quillmere
+
+QUILLMERE_EXPORT bool PlexorPlugin_Query(const quillmere::PlexorInterface* plexor,
+                                         quillmere::PluginDescription* info) noexcept {
+    using namespace quillmere;
+    return Guarded(
+        false, [&] { return Query(plexor, info); },
+        [](const char* cause) { LogError("Quillmere plugin query failed: %s", cause); });
+}
+
+QUILLMERE_EXPORT bool PlexorPlugin_Load(const quillmere::PlexorInterface* plexor) noexcept {
+    using namespace quillmere;
+    return Guarded(
+        false, [&] { return Load(plexor); },
+        [](const char* cause) { LogError("Quillmere plugin failed to load: %s", cause); });
 }

@@ -5,19 +5,20 @@
 // The table is an explicit array of function pointers in the host's slot
 // order, not a compiler vtable: g++ gives a virtual destructor two slots where
 // the host expects one, and results returned through a caller's slot must use
-// an explicit convention. Slot 22 (`Run`) is also the one boundary no C++
-// exception may cross: it catches everything, logs it and leaves the result
-// None.
+// an explicit convention. No slot lets a C++ exception reach the host: every
+// one is noexcept by type, and those that do more than read a field run
+// guarded (vm/host_boundary.h). `Run` logs what escapes a native and leaves
+// the result None.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "common/debug_log.h"
+#include "vm/host_boundary.h"
 #include "vm/host_interface.h"
 #include "vm/script_value.h"
 #include "vm/vm_value.h"
@@ -39,30 +40,32 @@ struct NativeFunctionObject;
 
 // The host calls these in slot order; every one takes the object first.
 struct FunctionTable {
-    void (*destroy)(NativeFunctionObject*, uint32_t flags);                                  // 0
-    StringCacheEntry** (*getName)(NativeFunctionObject*);                                    // 1
-    StringCacheEntry** (*getClassName)(NativeFunctionObject*);                               // 2
-    StringCacheEntry** (*getAuxName)(NativeFunctionObject*);                                 // 3
-    uint64_t* (*getReturnType)(NativeFunctionObject*, uint64_t* out);                        // 4
-    uint16_t (*getParamCountB)(NativeFunctionObject*);                                       // 5
-    bool (*getParamInfo)(NativeFunctionObject*, uint32_t, StringCacheEntry**, uint64_t*);    // 6
-    uint16_t (*getParamCountA)(NativeFunctionObject*);                                       // 7
-    bool (*isNative)(NativeFunctionObject*);                                                 // 8
-    uint8_t (*getFlagA)(NativeFunctionObject*);                                              // 9
-    bool (*getConstFalse)(NativeFunctionObject*);                                            // 10
-    uint32_t (*getConstZero)(NativeFunctionObject*);                                         // 11
-    uint32_t (*getValueC)(NativeFunctionObject*);                                            // 12
-    StringCacheEntry** (*getAuxName2)(NativeFunctionObject*);                                // 13
-    void (*doNothing)(NativeFunctionObject*);                                                // 14
-    uint32_t (*hostForward)(NativeFunctionObject*, uint64_t, uint64_t, uint64_t, uint64_t);  // 15
-    uint32_t (*hostQuery)(NativeFunctionObject*);                                            // 16
-    bool (*queryIndexedNone)(NativeFunctionObject*, uint32_t, uint32_t* out);                // 17
-    bool (*hostQueryIndexed)(NativeFunctionObject*, uint32_t, void*);                        // 18
-    uint8_t (*getFlagB)(NativeFunctionObject*);                                              // 19
-    void (*setFlagB)(NativeFunctionObject*, uint8_t);                                        // 20
-    bool (*hasCallback)(NativeFunctionObject*);                                              // 21
+    void (*destroy)(NativeFunctionObject*, uint32_t flags) noexcept;            // 0
+    StringCacheEntry** (*getName)(NativeFunctionObject*) noexcept;              // 1
+    StringCacheEntry** (*getClassName)(NativeFunctionObject*) noexcept;         // 2
+    StringCacheEntry** (*getAuxName)(NativeFunctionObject*) noexcept;           // 3
+    uint64_t* (*getReturnType)(NativeFunctionObject*, uint64_t* out) noexcept;  // 4
+    uint16_t (*getParamCountB)(NativeFunctionObject*) noexcept;                 // 5
+    bool (*getParamInfo)(NativeFunctionObject*, uint32_t, StringCacheEntry**,
+                         uint64_t*) noexcept;                           // 6
+    uint16_t (*getParamCountA)(NativeFunctionObject*) noexcept;         // 7
+    bool (*isNative)(NativeFunctionObject*) noexcept;                   // 8
+    uint8_t (*getFlagA)(NativeFunctionObject*) noexcept;                // 9
+    bool (*getConstFalse)(NativeFunctionObject*) noexcept;              // 10
+    uint32_t (*getConstZero)(NativeFunctionObject*) noexcept;           // 11
+    uint32_t (*getValueC)(NativeFunctionObject*) noexcept;              // 12
+    StringCacheEntry** (*getAuxName2)(NativeFunctionObject*) noexcept;  // 13
+    void (*doNothing)(NativeFunctionObject*) noexcept;                  // 14
+    uint32_t (*hostForward)(NativeFunctionObject*, uint64_t, uint64_t, uint64_t,
+                            uint64_t) noexcept;                                         // 15
+    uint32_t (*hostQuery)(NativeFunctionObject*) noexcept;                              // 16
+    bool (*queryIndexedNone)(NativeFunctionObject*, uint32_t, uint32_t* out) noexcept;  // 17
+    bool (*hostQueryIndexed)(NativeFunctionObject*, uint32_t, void*) noexcept;          // 18
+    uint8_t (*getFlagB)(NativeFunctionObject*) noexcept;                                // 19
+    void (*setFlagB)(NativeFunctionObject*, uint8_t) noexcept;                          // 20
+    bool (*hasCallback)(NativeFunctionObject*) noexcept;                                // 21
     bool (*run)(NativeFunctionObject*, VMValue* base, VirtualMachine* vm, uint32_t stackId,
-                VMValue* result, StackFrame* frame);  // 22
+                VMValue* result, StackFrame* frame) noexcept;  // 22
 };
 static_assert(sizeof(FunctionTable) == 23 * sizeof(void*));
 static_assert(offsetof(FunctionTable, run) == 22 * sizeof(void*));
@@ -110,7 +113,8 @@ NativeFunctionObject* ConstructFunctionObject(const FunctionTable* table, const 
                                               const char* className, uint32_t paramCount,
                                               void* callback);
 void DestroyFunctionObject(NativeFunctionObject* object);
-void ReportRunFailure(NativeFunctionObject* object, const char* what);
+void ReportRunFailure(NativeFunctionObject* object, const char* what) noexcept;
+void ReportSetUpFailure(const char* name, const char* what) noexcept;
 }  // namespace detail
 
 // One function object for every arity: the arguments are read into a tuple by
@@ -129,13 +133,16 @@ class NativeFunctionN {
         NativeFunctionObject* object = detail::ConstructFunctionObject(
             &kTable, name, className, kArity, reinterpret_cast<void*>(callback));
         if (object == nullptr) return nullptr;
-        try {
-            SetUpParameters(object, vm, std::index_sequence_for<Args...>{});
-        } catch (...) {
-            detail::DestroyFunctionObject(object);
-            return nullptr;
-        }
-        return object;
+        return Guarded(
+            static_cast<NativeFunctionObject*>(nullptr),
+            [&] {
+                SetUpParameters(object, vm, std::index_sequence_for<Args...>{});
+                return object;
+            },
+            [&](const char* cause) {
+                detail::ReportSetUpFailure(name, cause);
+                detail::DestroyFunctionObject(object);
+            });
     }
 
   private:
@@ -157,25 +164,24 @@ class NativeFunctionN {
     }
 
     static bool Run(NativeFunctionObject* self, VMValue* /*base*/, VirtualMachine* vm,
-                    uint32_t /*stackId*/, VMValue* result, StackFrame* frame) {
-        try {
-            const uint32_t position = host::ArgumentOffset(frame);
-            std::tuple<std::decay_t<Args>...> locals;
-            ReadArguments(locals, frame, position, std::index_sequence_for<Args...>{});
-            auto callback = reinterpret_cast<Callback>(self->callback);
-            Result value = std::apply(
-                [callback](auto&... args) {
-                    return callback(static_cast<Base*>(nullptr), args...);
-                },
-                locals);
-            ToScriptValue(result, value, vm);
-        } catch (const std::exception& e) {
-            detail::ReportRunFailure(self, e.what());
-            result->SetNone();
-        } catch (...) {
-            detail::ReportRunFailure(self, "unknown exception");
-            result->SetNone();
-        }
+                    uint32_t /*stackId*/, VMValue* result, StackFrame* frame) noexcept {
+        Guarded(
+            [&] {
+                const uint32_t position = host::ArgumentOffset(frame);
+                std::tuple<std::decay_t<Args>...> locals;
+                ReadArguments(locals, frame, position, std::index_sequence_for<Args...>{});
+                auto callback = reinterpret_cast<Callback>(self->callback);
+                Result value = std::apply(
+                    [callback](auto&... args) {
+                        return callback(static_cast<Base*>(nullptr), args...);
+                    },
+                    locals);
+                ToScriptValue(result, value, vm);
+            },
+            [&](const char* cause) {
+                detail::ReportRunFailure(self, cause);
+                result->SetNone();
+            });
         return true;
     }
 
@@ -187,24 +193,23 @@ class NativeFunctionN {
     static inline const FunctionTable kTable = MakeTable();
 };
 
-template <class B, class R>
-using NativeFunction0 = NativeFunctionN<B, R>;
-template <class B, class R, class A0>
-using NativeFunction1 = NativeFunctionN<B, R, A0>;
-template <class B, class R, class A0, class A1>
-using NativeFunction2 = NativeFunctionN<B, R, A0, A1>;
-template <class B, class R, class A0, class A1, class A2>
-using NativeFunction3 = NativeFunctionN<B, R, A0, A1, A2>;
-template <class B, class R, class A0, class A1, class A2, class A3>
-using NativeFunction4 = NativeFunctionN<B, R, A0, A1, A2, A3>;
-template <class B, class R, class A0, class A1, class A2, class A3, class A4>
-using NativeFunction5 = NativeFunctionN<B, R, A0, A1, A2, A3, A4>;
-template <class B, class R, class A0, class A1, class A2, class A3, class A4, class A5>
-using NativeFunction6 = NativeFunctionN<B, R, A0, A1, A2, A3, A4, A5>;
-template <class B, class R, class A0, class A1, class A2, class A3, class A4, class A5, class A6>
-using NativeFunction7 = NativeFunctionN<B, R, A0, A1, A2, A3, A4, A5, A6>;
-template <class B, class R, class A0, class A1, class A2, class A3, class A4, class A5, class A6,
-          class A7>
-using NativeFunction8 = NativeFunctionN<B, R, A0, A1, A2, A3, A4, A5, A6, A7>;
+// The function-object class of a native, deduced from the native's own
+// signature: the signature is written once, where the native is declared.
+template <typename Callback>
+struct FunctionObjectOf;
+template <typename Base, typename Result, typename... Args>
+struct FunctionObjectOf<Result (*)(Base*, Args...)> {
+    using Type = NativeFunctionN<Base, Result, Args...>;
+};
+
+// Makes the function object of `callback`, named `name` in script class
+// `className`; null when it cannot be made (logged).
+using FunctionObjectMaker = NativeFunctionObject* (*)(const char* name, const char* className,
+                                                      VirtualMachine* vm);
+template <auto Callback>
+NativeFunctionObject* MakeFunctionObject(const char* name, const char* className,
+                                         VirtualMachine* vm) {
+    return FunctionObjectOf<decltype(Callback)>::Type::Create(name, className, Callback, vm);
+}
 
 }  // namespace quillmere

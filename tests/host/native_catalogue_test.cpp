@@ -67,5 +67,35 @@ TEST_F(NativeCatalogueTest, RegistersTheWholeTableInOrder) {
     EXPECT_EQ(std::unique(tables.begin(), tables.end()) - tables.begin(), 35);
 }
 
+// A native whose function object the host's heap declines is left out of the
+// registration, and the log names it; every other native still registers.
+TEST_F(NativeCatalogueTest, ANativeThatCannotBeMadeIsNamedInTheLog) {
+    std::vector<std::string> all;
+    for (const auto& f : host.Functions()) all.push_back(f.name);
+
+    uint64_t n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE("heap block " + std::to_string(n));
+        const std::size_t before = host.Functions().size();
+        const uint64_t declined = host.GetCounters().heapDeclined;
+        korvane::FaultPlan plan;
+        plan.declineHeapAt = n;
+        host.SetFaults(plan);
+        const LogWatch log;
+        host.Register();
+        host.SetFaults({});
+        if (host.GetCounters().heapDeclined == declined) break;
+
+        std::vector<std::string> missing = all;
+        for (std::size_t i = before; i < host.Functions().size(); ++i) {
+            std::erase(missing, host.Functions()[i].name);
+        }
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_TRUE(log.Contains("could not allocate the native function " + missing[0]))
+            << missing[0];
+    }
+    EXPECT_EQ(n, all.size() + 1);
+}
+
 }  // namespace
 }  // namespace quillmere_test

@@ -10,7 +10,10 @@
 #include <random>
 #include <string>
 
+#include "allocation_limit.h"
 #include "blueprint/blueprint_json.h"
+#include "common/debug_log.h"
+#include "test_support.h"
 
 namespace quillmere {
 namespace {
@@ -63,6 +66,30 @@ TEST_F(BlueprintLoaderTest, FoldersAndMissingFilesAreNotRead) {
     EXPECT_FALSE(LoadBlueprint((folder_ / "folder.json").string().c_str(), root));
     EXPECT_FALSE(LoadBlueprint((folder_ / "missing.json").string().c_str(), root));
     EXPECT_FALSE(LoadBlueprint(Write("empty.json", "").c_str(), root));
+}
+
+// Memory running out while a blueprint is read says so; it is not the file's
+// fault, and the same file reads once memory is there again.
+TEST_F(BlueprintLoaderTest, RunningOutOfMemoryIsNotAParserError) {
+    Json::Value root;
+    root["header"]["item_count"] = 1;
+    const std::string path = Write("Home.json", SerializeBlueprint(root));
+    const std::string log = (folder_ / "quillmere.log").string();
+
+    IDebugLog::OpenAt(log.c_str());
+    ::testing::internal::CaptureStdout();
+    Json::Value read;
+    {
+        // The read's buffers are far larger than anything before them.
+        testing_support::ScopedAllocationLimit limit(32 * 1024);
+        EXPECT_FALSE(LoadBlueprint(path.c_str(), read));
+    }
+    ::testing::internal::GetCapturedStdout();
+    IDebugLog::Close();
+    EXPECT_EQ(testing_support::ReadFile(log), "out of memory reading blueprint: " + path + "\n");
+
+    ASSERT_TRUE(LoadBlueprint(path.c_str(), read));
+    EXPECT_EQ(read, root);
 }
 
 }  // namespace
