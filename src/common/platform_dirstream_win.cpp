@@ -2,6 +2,7 @@
 
 #include "common/platform_dirstream.h"
 #include "common/platform_names.h"
+#include "common/platform_names_win.h"
 
 namespace quillmere::platform {
 namespace {
@@ -16,15 +17,7 @@ constexpr std::size_t kPathUnits = MAX_PATH;
 // C runtime's conversions use its own locale, "C" unless a program sets
 // another, which has no narrow form for letters beyond U+00FF.)
 bool ToNarrow(const wchar_t* wide, char* out, std::size_t outSize) {
-    const UINT codePage = NarrowNameCodePage();
-    const bool utf8 = codePage == CP_UTF8;
-    BOOL defaulted = FALSE;
-    const int length =
-        WideCharToMultiByte(codePage, utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS, wide, -1,
-                            out, static_cast<int>(outSize), nullptr, utf8 ? nullptr : &defaulted);
-    // A character the code page lacks would come out as another one, a name
-    // no call finds: that is no narrow form.
-    return length > 0 && !defaulted;
+    return ExactNarrow(NarrowNameCodePage(), wide, -1, out, static_cast<int>(outSize)) > 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "common/platform_folders.h"
+#include "common/platform_names.h"
 
 namespace quillmere::platform {
 namespace {
@@ -17,17 +18,28 @@ bool IdentityOf(HANDLE handle, FileIdentity& identity) {
 
 // Opens what a path reaches, folders included, for nothing but questions
 // about it, sharing everything.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 HANDLE OpenForQueries(const wchar_t* path) {
-    return CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return CreateFileW(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                       nullptr);
+}
+// The same through the narrow call, which reads the path as the other
+// narrow file calls do.
+HANDLE OpenForQueries(const char* path) {
+    return CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                       nullptr);
 }
 
-bool IdentifyWide(const std::wstring& path, FileIdentity& identity) {
-    const HANDLE handle = OpenForQueries(path.c_str());
+// The identity of what `handle` (from OpenForQueries) reaches; closes it.
+bool IdentifyOpened(HANDLE handle, FileIdentity& identity) {
     if (handle == INVALID_HANDLE_VALUE) return false;
     const bool known = IdentityOf(handle, identity);
     CloseHandle(handle);
     return known;
+}
+
+bool IdentifyWide(const std::wstring& path, FileIdentity& identity) {
+    return IdentifyOpened(OpenForQueries(path.c_str()), identity);
 }
 
 bool IsSeparator(wchar_t c) {
@@ -74,7 +86,7 @@ bool IsRootSpelling(const std::wstring& path) {
 
 std::wstring Wide(const std::string& narrow) {
     // The narrow file calls read their paths in this code page.
-    const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    const UINT codePage = NarrowNameCodePage();
     const int size = MultiByteToWideChar(codePage, 0, narrow.data(),
                                          static_cast<int>(narrow.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
@@ -92,14 +104,7 @@ bool PathExists(const std::string& path) {
 }
 
 bool IdentifyPath(const std::string& path, FileIdentity& identity) {
-    if (path.empty()) return false;
-    const HANDLE handle =
-        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    const bool known = IdentityOf(handle, identity);
-    CloseHandle(handle);
-    return known;
+    return !path.empty() && IdentifyOpened(OpenForQueries(path.c_str()), identity);
 }
 
 std::vector<FileIdentity> WorkingFolderAndHolders() {

@@ -1,3 +1,5 @@
+#include "common/platform_names_win.h"
+
 #include <windows.h>
 
 #include "common/platform_names.h"
@@ -12,15 +14,22 @@ bool RoundTrips(UINT codePage, const char* bytes, int count) {
     const int units = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, count, wide, 8);
     if (units <= 0) return false;
     char back[16];
-    BOOL defaulted = FALSE;
-    // UTF-8 takes neither a default character nor the best-fit flag.
-    const bool utf8 = codePage == CP_UTF8;
-    const int length = WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide, units,
-                                           back, sizeof back, nullptr, utf8 ? nullptr : &defaulted);
-    return length == count && !defaulted && std::string(back, length) == std::string(bytes, count);
+    const int length = ExactNarrow(codePage, wide, units, back, sizeof back);
+    return length == count && std::string(back, length) == std::string(bytes, count);
 }
 
 }  // namespace
+
+int ExactNarrow(UINT codePage, const wchar_t* wide, int units, char* out, int outSize) {
+    // UTF-8 takes neither a default character nor the best-fit flag; it
+    // refuses what it cannot encode instead.
+    const bool utf8 = codePage == CP_UTF8;
+    BOOL defaulted = FALSE;
+    const int length =
+        WideCharToMultiByte(codePage, utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS, wide,
+                            units, out, outSize, nullptr, utf8 ? nullptr : &defaulted);
+    return length > 0 && !defaulted ? length : 0;
+}
 
 unsigned NarrowNameCodePage() {
     return AreFileApisANSI() ? GetACP() : GetOEMCP();
