@@ -26,6 +26,11 @@ concept PassesAs = requires(Arg&& arg) {
     Param{std::forward<Arg>(arg)};
 };
 
+// A field is written only from a value that passes for its type, and only
+// when that type may be copied bytewise.
+template <typename Value, typename Field>
+concept StorableAs = std::is_trivially_copyable_v<Field> && PassesAs<Value, Field>;
+
 template <typename... T>
 struct Types {};
 // Every argument passes for its parameter, and there are as many of each.
@@ -48,8 +53,8 @@ struct HostRoutine<Offset, Result(Params...)> {
     using Pointer = Result (*)(Params...);
 
     template <typename... Args>
-    requires(ArgumentsPass(Types<Params...>{}, Types<Args...>{})) Result operator()(
-        Args&&... args) const {
+    Result operator()(Args&&... args) const
+        requires(ArgumentsPass(Types<Params...>{}, Types<Args...>{})) {
         return reinterpret_cast<Pointer>(Base() + Offset)(std::forward<Args>(args)...);
     }
 };
@@ -62,8 +67,8 @@ struct HostSlot;
 
 // Calls `slot` on `object` with the types `slot` declares.
 template <std::size_t Index, typename Result, typename Object, typename... Params, typename... Args>
-requires(ArgumentsPass(Types<Params...>{}, Types<Args...>{})) Result
-    CallSlot(Object* object, HostSlot<Index, Result(Object*, Params...)>, Args&&... args) {
+Result CallSlot(Object* object, HostSlot<Index, Result(Object*, Params...)>,
+                Args&&... args) requires(ArgumentsPass(Types<Params...>{}, Types<Args...>{})) {
     using Pointer = Result (*)(Object*, Params...);
     void* const* table = nullptr;
     std::memcpy(static_cast<void*>(&table), static_cast<const void*>(object), sizeof table);
@@ -75,8 +80,8 @@ struct HostSlot<Index, Result(Object*, Params...)> {
     static constexpr std::size_t kIndex = Index;
 
     template <typename... Args>
-    requires(ArgumentsPass(Types<Params...>{}, Types<Args...>{})) Result operator()(
-        Object* object, Args&&... args) const {
+    Result operator()(Object* object, Args&&... args) const
+        requires(ArgumentsPass(Types<Params...>{}, Types<Args...>{})) {
         return CallSlot(object, *this, std::forward<Args>(args)...);
     }
 };
@@ -94,8 +99,7 @@ struct HostField {
         return value;
     }
     template <typename V>
-    requires std::is_trivially_copyable_v<T> && PassesAs<V, T>
-    void Write(Owner* owner, V&& value) const {
+    void Write(Owner* owner, V&& value) const requires StorableAs<V, T> {
         const T typed{std::forward<V>(value)};
         std::memcpy(Bytes(owner) + Offset, static_cast<const void*>(&typed), sizeof(T));
     }
