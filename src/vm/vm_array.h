@@ -18,7 +18,8 @@ VMValue* ArrayCells(ArrayData* data);
 uint32_t ArrayCapacity(ArrayData* data);
 uint32_t ArrayCount(ArrayData* data);
 // Appends a copy of `value` to the host array's storage, growing it by
-// host::kArrayGrowthStep cells when full. Returns false (nothing appended) when the heap declines.
+// host::kArrayGrowthStep cells when full. Returns false (nothing appended)
+// when the heap declines.
 bool AppendToHostArray(ArrayData* data, const VMValue& value);
 }  // namespace detail
 
