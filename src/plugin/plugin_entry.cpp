@@ -1,11 +1,13 @@
 // The two functions the script extender finds by name and calls once each,
 // in this order, on its plug-in loading thread. Neither lets an exception
 // reach the extender: what escapes is logged and the plug-in reports failure.
+#include <type_traits>
+
 #include "common/debug_log.h"
 #include "common/platform.h"
 #include "plugin/native_catalogue.h"
-#include "plugin/plexor_records.h"
 #include "vm/host_boundary.h"
+#include "vm/host_interface.h"
 
 #if defined(_WIN32)
 #define QUILLMERE_EXPORT extern "C" __declspec(dllexport)
@@ -74,3 +76,9 @@ QUILLMERE_EXPORT bool PlexorPlugin_Load(const quillmere::PlexorInterface* plexor
         false, [&] { return Load(plexor); },
         [](const char* cause) { LogError("Quillmere plugin failed to load: %s", cause); });
 }
+
+// The exports have the types the contract gives them, never throwing included.
+static_assert(std::is_same_v<decltype(&PlexorPlugin_Query), quillmere::QueryEntry>);
+static_assert(std::is_same_v<decltype(&PlexorPlugin_Load), quillmere::LoadEntry>);
+static_assert(
+    std::is_same_v<decltype(&quillmere::RegisterNatives), quillmere::RegistrationCallback>);

@@ -18,7 +18,7 @@ void ReportSlotFailure(const char* slot, const char* what) noexcept {
 void Destroy(Object* self, uint32_t flags) noexcept {
     Guarded(
         [&] {
-            host::NativeTeardown(self);
+            host::routine::HostNativeTeardown(self);
             if ((flags & 1u) != 0) host::HeapFree(self);
         },
         [](const char* cause) { ReportSlotFailure("destroy", cause); });
@@ -43,7 +43,7 @@ uint16_t GetParamCountB(Object* self) noexcept {
 bool GetParamInfo(Object* self, uint32_t index, StringCacheEntry** name, uint64_t* type) noexcept {
     // The parameter table is paramEntries followed by the two counts.
     return Guarded(
-        false, [&] { return host::ParamInfo(&self->paramEntries, index, name, type); },
+        false, [&] { return host::routine::HostParamInfo(&self->paramEntries, index, name, type); },
         [](const char* cause) { ReportSlotFailure("parameter information", cause); });
 }
 uint16_t GetParamCountA(Object* self) noexcept {
@@ -70,12 +70,12 @@ StringCacheEntry** GetAuxName2(Object* self) noexcept {
 void DoNothing(Object*) noexcept {}
 uint32_t HostForward(Object* self, uint64_t a, uint64_t b, uint64_t c, uint64_t d) noexcept {
     return Guarded(
-        0u, [&] { return host::NativeForward(self, a, b, c, d); },
+        0u, [&] { return host::routine::HostNativeForward(self, a, b, c, d); },
         [](const char* cause) { ReportSlotFailure("forward", cause); });
 }
 uint32_t HostQuery(Object* self) noexcept {
     return Guarded(
-        0u, [&] { return host::NativeQuery(self); },
+        0u, [&] { return host::routine::HostNativeQuery(self); },
         [](const char* cause) { ReportSlotFailure("query", cause); });
 }
 bool QueryIndexedNone(Object*, uint32_t, uint32_t* out) noexcept {
@@ -84,7 +84,7 @@ bool QueryIndexedNone(Object*, uint32_t, uint32_t* out) noexcept {
 }
 bool HostQueryIndexed(Object* self, uint32_t number, void* address) noexcept {
     return Guarded(
-        false, [&] { return host::NativeQueryIndexed(self, number, address); },
+        false, [&] { return host::routine::HostNativeQueryIndexed(self, number, address); },
         [](const char* cause) { ReportSlotFailure("indexed query", cause); });
 }
 uint8_t GetFlagB(Object* self) noexcept {
@@ -135,7 +135,8 @@ NativeFunctionObject* ConstructFunctionObject(const FunctionTable* table, const 
     object->returnType = 0;
     object->paramEntries = nullptr;
     object->callback = nullptr;
-    host::NativeInit(object, name, className, true, paramCount);
+    // Every native here is global: static, in the host's 32-bit flag.
+    host::routine::HostNativeInit(object, name, className, 1u, paramCount);
     if (paramCount > 0 && object->paramEntries == nullptr) {
         LogError("the host did not set up the parameters of the native function %s", name);
         DestroyFunctionObject(object);

@@ -1,65 +1,18 @@
 // Game objects cross the script boundary as host object identifiers: a value
 // cell of an object type holds a pointer to the identifier, which holds the
-// object's handle. The identifier's lock word counts holders and doubles as a
-// spin lock (bit 31) that other host threads respect, so it is changed only
-// with compare-and-swap.
-#include <atomic>
-#include <chrono>
-#include <thread>
-
+// object's handle. A cell's hold on its identifier is one count of the
+// identifier's lock word (host::identifier_lock).
 #include "vm/script_value.h"
 
 namespace quillmere {
 namespace {
 
-constexpr uint32_t kLockBusy = 0x80000000u;
-constexpr uint32_t kSpinsBeforeSleeping = 10000;
-
-std::atomic_ref<uint32_t> LockWord(Identifier* identifier) {
-    return std::atomic_ref<uint32_t>(
-        *host::FieldAddress<uint32_t>(identifier, host::layout::IdentifierLock));
-}
-
-// Reads the word, waiting while another thread holds bit 31: yield first,
-// then sleep a millisecond per try once waiting has gone on for long.
-uint32_t ReadUnlocked(std::atomic_ref<uint32_t> word, uint32_t& spins) {
-    uint32_t value = word.load();
-    while ((value & kLockBusy) != 0) {
-        if (spins > kSpinsBeforeSleeping) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } else {
-            ++spins;
-            std::this_thread::yield();
-        }
-        value = word.load();
-    }
-    return value;
-}
-
-uint64_t IdentifierHandle(Identifier* identifier) {
-    return host::Read<uint64_t>(identifier, host::layout::IdentifierHandle);
-}
-
-// The handle is read with the busy bit held, so it cannot change under us.
-uint64_t ReadHandleLocked(Identifier* identifier) {
-    auto word = LockWord(identifier);
-    uint32_t spins = 0;
-    for (;;) {
-        uint32_t previous = ReadUnlocked(word, spins);
-        if (word.compare_exchange_weak(previous, previous | kLockBusy)) {
-            const uint64_t handle = IdentifierHandle(identifier);
-            word.store(previous);
-            return handle;
-        }
-    }
-}
-
 TypeInfo* IdentifierType(Identifier* identifier) {
-    return host::Read<TypeInfo*>(identifier, host::layout::IdentifierType);
+    return host::layout::IdentifierType.Read(identifier);
 }
 
 StringCacheEntry* TypeName(TypeInfo* type) {
-    return host::Read<StringCacheEntry*>(type, host::layout::TypeInfoName);
+    return host::layout::TypeInfoName.Read(type);
 }
 
 // A new identifier stands for nothing until the bind policy binds it to the
@@ -82,42 +35,6 @@ void BindNewIdentifier(VirtualMachine* vm, HandlePolicy* policy, Identifier* ide
 
 }  // namespace
 
-void RaiseIdentifierLock(Identifier* identifier) {
-    auto word = LockWord(identifier);
-    uint32_t spins = 0;
-    for (;;) {
-        uint32_t value = ReadUnlocked(word, spins);
-        if (value == 1) {
-            // The first extra holder persists the handle, so the host keeps
-            // the object alive while a script value refers to it.
-            if (word.compare_exchange_weak(value, 1 | kLockBusy)) {
-                host::PersistHandle(host::GlobalHandlePolicy(), IdentifierHandle(identifier));
-                word.store(2);
-                return;
-            }
-        } else if (word.compare_exchange_weak(value, value + 1)) {
-            return;
-        }
-    }
-}
-
-uint32_t LowerIdentifierLock(Identifier* identifier) {
-    auto word = LockWord(identifier);
-    uint32_t spins = 0;
-    for (;;) {
-        uint32_t value = ReadUnlocked(word, spins);
-        if (value == 2) {
-            if (word.compare_exchange_weak(value, 2 | kLockBusy)) {
-                host::ReleaseHandle(host::GlobalHandlePolicy(), IdentifierHandle(identifier));
-                word.store(1);
-                return 1;
-            }
-        } else if (word.compare_exchange_weak(value, value - 1)) {
-            return value - 1;
-        }
-    }
-}
-
 TypeInfo* ObjectTypeInfo(VirtualMachine* vm, uint32_t formType) {
     TypeInfo* type = nullptr;
     if (vm == nullptr || !host::LookupObjectType(vm, formType, &type) || type == nullptr) {
@@ -136,11 +53,11 @@ TESForm* ReadObject(const VMValue& cell, uint32_t formType) {
     auto* identifier = reinterpret_cast<Identifier*>(cell.payload);
     if (identifier == nullptr) return nullptr;
 
-    const uint64_t handle = ReadHandleLocked(identifier);
+    const uint64_t handle = host::ReadIdentifierHandle(identifier);
     HandlePolicy* policy = host::GlobalHandlePolicy();
     if (!host::HandleIsType(policy, formType, handle)) return nullptr;
     if (!host::HandleIsValid(policy, handle)) return nullptr;
-    return static_cast<TESForm*>(host::ObjectForHandle(policy, formType, handle));
+    return host::ObjectForHandle(policy, formType, handle);
 }
 
 void WriteObject(VMValue& cell, const TESForm* object, uint32_t formType, VirtualMachine* vm) {
@@ -173,11 +90,11 @@ void WriteObject(VMValue& cell, const TESForm* object, uint32_t formType, Virtua
     }
     if (cell.IsTypeInfoWord() && host::TypeKind(cell.TypeInfoOf()) == host::KindObject) {
         host::ValueCleanUp(&cell);
-        RaiseIdentifierLock(identifier);
+        host::RaiseIdentifierLock(identifier);
         cell.payload = reinterpret_cast<uint64_t>(identifier);
     }
     // Give back the hold that finding or creating the identifier came with.
-    if (LowerIdentifierLock(identifier) == 0) {
+    if (host::LowerIdentifierLock(identifier) == 0) {
         host::DestroyIdentifier(identifier);
         host::HeapFree(identifier);
     }

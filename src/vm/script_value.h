@@ -4,6 +4,7 @@
 // a specialisation is a compile error, not a surprise at run time.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -22,9 +23,6 @@ TESForm* ReadObject(const VMValue& cell, uint32_t formType);
 void WriteObject(VMValue& cell, const TESForm* object, uint32_t formType, VirtualMachine* vm);
 // Type information of an object type (form type 0 or 64), or null.
 TypeInfo* ObjectTypeInfo(VirtualMachine* vm, uint32_t formType);
-// Identifier lock word: raise and lower the hold count (bit 31 = busy).
-void RaiseIdentifierLock(Identifier* identifier);
-uint32_t LowerIdentifierLock(Identifier* identifier);
 
 template <>
 struct ScriptTraits<bool> {
@@ -95,8 +93,7 @@ struct ScriptTraits<float> {
     static void To(VMValue& cell, float value, VirtualMachine*) {
         cell.SetNone();
         cell.type = kTypeFloat;
-        cell.payload = 0;
-        host::Write<float>(&cell.payload, 0, value);
+        cell.payload = std::bit_cast<uint32_t>(value);
     }
 };
 

@@ -5,13 +5,13 @@
 namespace quillmere::detail {
 
 VMValue* ArrayCells(ArrayData* data) {
-    return host::Read<VMValue*>(data, host::layout::ArrayCells);
+    return host::layout::ArrayCells.Read(data);
 }
 uint32_t ArrayCapacity(ArrayData* data) {
-    return host::Read<uint32_t>(data, host::layout::ArrayCapacity);
+    return host::layout::ArrayCapacity.Read(data);
 }
 uint32_t ArrayCount(ArrayData* data) {
-    return host::Read<uint32_t>(data, host::layout::ArrayCount);
+    return host::layout::ArrayCount.Read(data);
 }
 
 bool AppendToHostArray(ArrayData* data, const VMValue& value) {
@@ -19,7 +19,8 @@ bool AppendToHostArray(ArrayData* data, const VMValue& value) {
     uint32_t capacity = ArrayCapacity(data);
     uint32_t count = ArrayCount(data);
     if (cells == nullptr || capacity < count + 1) {
-        const uint32_t newCapacity = cells == nullptr ? kArrayGrowth : capacity + kArrayGrowth;
+        const uint32_t newCapacity =
+            cells == nullptr ? host::kArrayGrowthStep : capacity + host::kArrayGrowthStep;
         auto* grown = static_cast<VMValue*>(host::HeapAllocate(sizeof(VMValue) * newCapacity));
         if (grown == nullptr) return false;
         // Every new cell starts as None; the old cells' bits move over with
@@ -33,11 +34,11 @@ bool AppendToHostArray(ArrayData* data, const VMValue& value) {
         }
         cells = grown;
         capacity = newCapacity;
-        host::Write(data, host::layout::ArrayCells, cells);
-        host::Write(data, host::layout::ArrayCapacity, capacity);
+        host::layout::ArrayCells.Write(data, cells);
+        host::layout::ArrayCapacity.Write(data, capacity);
     }
     host::ValueAssign(&cells[count], &value);
-    host::Write(data, host::layout::ArrayCount, count + 1);
+    host::layout::ArrayCount.Write(data, count + 1);
     return true;
 }
 

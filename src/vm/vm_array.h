@@ -14,14 +14,12 @@
 namespace quillmere {
 
 namespace detail {
-// Host array storage grows in steps of this many cells.
-inline constexpr uint32_t kArrayGrowth = 10;
-
 VMValue* ArrayCells(ArrayData* data);
 uint32_t ArrayCapacity(ArrayData* data);
 uint32_t ArrayCount(ArrayData* data);
-// Appends a copy of `value` to the host array's storage, growing it by 10
-// cells when full. Returns false (nothing appended) when the heap declines.
+// Appends a copy of `value` to the host array's storage, growing it by
+// host::kArrayGrowthStep cells when full. Returns false (nothing appended)
+// when the heap declines.
 bool AppendToHostArray(ArrayData* data, const VMValue& value);
 }  // namespace detail
 

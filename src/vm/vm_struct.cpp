@@ -3,11 +3,11 @@
 namespace quillmere::detail {
 
 VMValue* StructCells(StructData* data) {
-    return host::FieldAddress<VMValue>(data, host::layout::StructCells);
+    return host::layout::StructCells.Address(data);
 }
 
 uint32_t StructMemberCount(TypeInfo* type) {
-    return host::Read<uint32_t>(type, host::layout::TypeInfoMemberCount);
+    return host::layout::TypeInfoMemberCount.Read(type);
 }
 
 TypeInfo* StructTypeInfo(VirtualMachine* vm, const char* scriptName) {

@@ -3,27 +3,13 @@
 // references right only through the host's clean-up and assignment.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "vm/host_interface.h"
 
 namespace quillmere {
-
-// Simple type codes of a cell's type word. A word above LastSimpleType is a
-// type-information pointer; bit 0 set marks an array of that type.
-enum TypeCode : uint64_t {
-    kTypeNone = 0,
-    kTypeString = 2,
-    kTypeInt = 3,
-    kTypeFloat = 4,
-    kTypeBool = 5,
-    kTypeStringArray = 12,
-    kTypeIntArray = 13,
-    kTypeFloatArray = 14,
-};
-inline constexpr uint64_t kLastSimpleType = 17;
-inline constexpr uint64_t kArrayOfTypeBit = 1;
 
 struct VMValue {
     uint64_t type = kTypeNone;
@@ -62,10 +48,11 @@ struct VMValue {
     bool IsTypeInfoWord() const { return type > kLastSimpleType; }
     TypeInfo* TypeInfoOf() const { return reinterpret_cast<TypeInfo*>(type & ~kArrayOfTypeBit); }
     int32_t AsInt() const { return static_cast<int32_t>(static_cast<uint32_t>(payload)); }
-    float AsFloat() const { return host::Read<float>(&payload, 0); }
+    float AsFloat() const { return std::bit_cast<float>(static_cast<uint32_t>(payload)); }
     bool AsBool() const { return (payload & 0xFF) != 0; }
 };
-static_assert(sizeof(VMValue) == 16, "a host value cell is 16 bytes");
-static_assert(offsetof(VMValue, type) == 0 && offsetof(VMValue, payload) == 8);
+static_assert(sizeof(VMValue) == host::value_cell::kSize);
+static_assert(offsetof(VMValue, type) == host::value_cell::kTypeWord);
+static_assert(offsetof(VMValue, payload) == host::value_cell::kPayload);
 
 }  // namespace quillmere
