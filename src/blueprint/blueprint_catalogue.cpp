@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "blueprint/settings.h"
 #include "common/debug_log.h"
 #include "common/platform_dirstream.h"
+#include "common/settings.h"
 
 namespace quillmere {
 namespace {

@@ -14,16 +14,16 @@
 #include "blueprint/blueprint_catalogue.h"
 #include "blueprint/blueprint_json.h"
 #include "blueprint/export_natives.h"
-#include "blueprint/remove_directory_tree.h"
-#include "blueprint/settings.h"
 #include "blueprint/slot_folder_guard.h"
 #include "common/debug_log.h"
 #include "common/directory_chain.h"
+#include "common/directory_removal.h"
 #include "common/float_text.h"
 #include "common/platform_dirstream.h"
 #include "common/platform_files.h"
 #include "common/platform_folders.h"
 #include "common/platform_names.h"
+#include "common/settings.h"
 #include "forms/place_names.h"
 
 namespace quillmere {

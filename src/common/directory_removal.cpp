@@ -1,4 +1,4 @@
-#include "blueprint/remove_directory_tree.h"
+#include "common/directory_removal.h"
 
 #include <vector>
 
