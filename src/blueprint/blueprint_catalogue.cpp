@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/debug_log.h"
+#include "common/failure_reason.h"
 #include "common/platform_dirstream.h"
 #include "common/settings.h"
 
@@ -15,13 +16,21 @@ constexpr char kMissingSlot[] = "none";
 
 // The first blueprint entry of one slot folder, in the order the system
 // lists it; nothing sorts entries, so with several blueprints in one folder
-// the file system decides which one is seen.
+// the file system decides which one is seen. A listing that broke off before
+// it found one cannot tell an empty slot from one whose blueprint it never
+// reached: that slot reads as one that could not be read.
 BSFixedString SlotEntry(uint32_t slot) {
-    platform::DirectoryHandle folder(platform::OpenDirectory(BlueprintSlotDir(slot).c_str()));
+    const std::string slotDir = BlueprintSlotDir(slot);
+    platform::DirectoryHandle folder(platform::OpenDirectory(slotDir.c_str()));
     if (!folder) return BSFixedString(kMissingSlot);
     while (const char* name = platform::ReadDirectory(folder.get())) {
         BSFixedString file(name);
         if (IsBlueprintEntry(file.view())) return file;
+    }
+    if (const platform::Status status = platform::ListingStatus(folder.get()); !status.ok()) {
+        LogError("could not read directory: %s", slotDir.c_str());
+        LogFailureReason(status);
+        return BSFixedString(kMissingSlot);
     }
     return BSFixedString(kEmptySlot);
 }
