@@ -10,23 +10,27 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 
 namespace quillmere::platform {
 
 struct SystemCalls {
+    // The types are spelt out rather than taken from the declarations, which
+    // mark some calls as never throwing and would hold a test's replacement
+    // to that.
     int (*Open)(const char* path, int flags, mode_t mode) =
         [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); };
-    decltype(&::write) Write = &::write;
-    decltype(&::close) Close = &::close;
-    decltype(&std::rename) Rename = &std::rename;
-    decltype(&::unlink) Unlink = &::unlink;
-    decltype(&::rmdir) Rmdir = &::rmdir;
-    decltype(&::mkdir) Mkdir = &::mkdir;
-    decltype(&::lstat) Lstat = &::lstat;
-    decltype(&::opendir) Opendir = &::opendir;
-    decltype(&::readdir) Readdir = &::readdir;
-    decltype(&::closedir) Closedir = &::closedir;
+    ssize_t (*Write)(int fd, const void* data, std::size_t size) = &::write;
+    int (*Close)(int fd) = &::close;
+    int (*Rename)(const char* from, const char* to) = &std::rename;
+    int (*Unlink)(const char* path) = &::unlink;
+    int (*Rmdir)(const char* path) = &::rmdir;
+    int (*Mkdir)(const char* path, mode_t mode) = &::mkdir;
+    int (*Lstat)(const char* path, struct stat* info) = &::lstat;
+    DIR* (*Opendir)(const char* path) = &::opendir;
+    dirent* (*Readdir)(DIR* dir) = &::readdir;
+    int (*Closedir)(DIR* dir) = &::closedir;
 };
 
 // The table in use. Only a test's ScopedSystemCalls changes it, while no
