@@ -1,5 +1,6 @@
 #include "blueprint/blueprint_catalogue.h"
 
+#include <optional>
 #include <string>
 
 #include "common/debug_log.h"
@@ -16,26 +17,35 @@ constexpr char kMissingSlot[] = "none";
 
 // The first blueprint entry of one slot folder, in the order the system
 // lists it; nothing sorts entries, so with several blueprints in one folder
-// the file system decides which one is seen. A listing that broke off before
-// it found one cannot tell an empty slot from one whose blueprint it never
-// reached: that slot reads as one that could not be read.
+// the file system decides which one is seen. The host's string is what is
+// judged, as a script would see it.
 BSFixedString SlotEntry(uint32_t slot) {
-    const std::string slotDir = BlueprintSlotDir(slot);
-    platform::DirectoryHandle folder(platform::OpenDirectory(slotDir.c_str()));
-    if (!folder) return BSFixedString(kMissingSlot);
-    while (const char* name = platform::ReadDirectory(folder.get())) {
+    std::optional<BSFixedString> found;
+    const char* shown = ReadSlotFolder(BlueprintSlotDir(slot), [&found](const char* name) {
         BSFixedString file(name);
-        if (IsBlueprintEntry(file.view())) return file;
+        if (!IsBlueprintEntry(file.view())) return false;
+        found = std::move(file);
+        return true;
+    });
+    return shown == nullptr ? std::move(*found) : BSFixedString(shown);
+}
+
+}  // namespace
+
+const char* ReadSlotFolder(const std::string& slotDir,
+                           const std::function<bool(const char* name)>& take) {
+    platform::DirectoryHandle folder(platform::OpenDirectory(slotDir.c_str()));
+    if (!folder) return kMissingSlot;
+    while (const char* name = platform::ReadDirectory(folder.get())) {
+        if (take(name)) return nullptr;
     }
     if (const platform::Status status = platform::ListingStatus(folder.get()); !status.ok()) {
         LogError("could not read directory: %s", slotDir.c_str());
         LogFailureReason(status);
-        return BSFixedString(kMissingSlot);
+        return kMissingSlot;
     }
-    return BSFixedString(kEmptySlot);
+    return kEmptySlot;
 }
-
-}  // namespace
 
 std::string BlueprintsDir() {
     return std::string(kPluginDataDir) + "blueprints/";

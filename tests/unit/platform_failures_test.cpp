@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "blueprint/blueprint_catalogue.h"
+#include "common/debug_log.h"
 #include "common/directory_removal.h"
 #include "common/platform_dirstream.h"
 #include "common/platform_files.h"
@@ -230,6 +232,49 @@ TEST_F(PlatformFailuresTest, ATreeRemovalWhoseListingBreaksOffDeletesNothingAndS
     // Unhindered, the same removal takes the whole tree.
     EXPECT_TRUE(RemoveDirectoryTree(slot, true).ok());
     EXPECT_FALSE(fs::exists(slot));
+}
+
+// The blueprint list reads each slot folder through a directory stream. A
+// stream that breaks off before it reaches a blueprint must not make the
+// slot look empty: it shows "none", as an unreadable folder does, and says
+// which folder and why.
+TEST_F(PlatformFailuresTest, ASlotWhoseListingBreaksOffShowsNoneNotEmpty) {
+    Make("slot/bp_home.json", "{}");
+    Make("empty/.keep", "");
+    const std::string slot = folder_ / "slot";
+    const std::string empty = folder_ / "empty";
+    const std::string log = folder_ / "quillmere.log";
+    std::string taken;
+    const auto read = [&](const std::string& dir, int readsLeft) {
+        taken.clear();
+        injected.readsLeft = readsLeft;
+        injected.readError = kReadError;
+        ScopedSystemCalls scope;
+        InjectListingBreaks(scope);
+        const char* shown = ReadSlotFolder(dir, [&](const char* name) {
+            if (!IsBlueprintEntry(name)) return false;
+            taken = name;
+            return true;
+        });
+        return std::string(shown == nullptr ? "taken" : shown);
+    };
+
+    IDebugLog::OpenAt(log.c_str());
+    EXPECT_EQ(read(slot, 100), "taken");
+    EXPECT_EQ(taken, "bp_home.json");
+    EXPECT_EQ(read(empty, 100), "empty");
+    EXPECT_EQ(read(folder_ / "missing", 100), "none");
+    IDebugLog::Close();
+    EXPECT_EQ(ReadFile(log), "");
+
+    IDebugLog::OpenAt(log.c_str());
+    EXPECT_EQ(read(slot, 0), "none");
+    EXPECT_EQ(taken, "");
+    IDebugLog::Close();
+    const std::string lines = ReadFile(log);
+    EXPECT_EQ(lines.rfind("could not read directory: " + slot + "\nreason: ", 0), 0u) << lines;
+    EXPECT_NE(lines.find("(system error " + std::to_string(kReadError) + ")\n"), std::string::npos)
+        << lines;
 }
 
 }  // namespace
