@@ -43,7 +43,7 @@ DirectoryStream* OpenDirectory(const char* path) {
     // The search pattern is the absolute folder path, a separator unless it
     // ends in one already (or in a drive's colon), and "*".
     wchar_t pattern[kPathUnits];
-    const DWORD length = GetFullPathNameW(widePath, kPathUnits, pattern, nullptr);
+    const DWORD length = systemCalls.GetFullPathNameW(widePath, kPathUnits, pattern, nullptr);
     if (length == 0 || length >= kPathUnits) return nullptr;
     std::size_t end = length;
     const wchar_t last = pattern[end - 1];

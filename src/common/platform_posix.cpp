@@ -109,7 +109,7 @@ Status MakeDirectory(const char* path) {
 
 std::FILE* OpenDenyWrite(const char* path) {
     char native[PATH_MAX];
-    return NativePath(path, native, sizeof native) ? std::fopen(native, "w") : nullptr;
+    return NativePath(path, native, sizeof native) ? systemCalls.Fopen(native, "w") : nullptr;
 }
 
 }  // namespace quillmere::platform

@@ -28,6 +28,10 @@ struct SystemCalls {
     int (*Rmdir)(const char* path) = &::rmdir;
     int (*Mkdir)(const char* path, mode_t mode) = &::mkdir;
     int (*Lstat)(const char* path, struct stat* info) = &::lstat;
+    int (*Stat)(const char* path, struct stat* info) = &::stat;
+    char* (*Getcwd)(char* buffer, std::size_t size) = &::getcwd;
+    // The debug log's own file.
+    std::FILE* (*Fopen)(const char* path, const char* mode) = &std::fopen;
     DIR* (*Opendir)(const char* path) = &::opendir;
     dirent* (*Readdir)(DIR* dir) = &::readdir;
     int (*Closedir)(DIR* dir) = &::closedir;

@@ -3,12 +3,21 @@
 // and, like the call, sets the thread's last error on failure.
 #pragma once
 
+#include <share.h>
 #include <windows.h>
+
+#include <cstdio>
 
 namespace quillmere::platform {
 
 struct SystemCalls {
     decltype(&::CreateFileA) CreateFileA = &::CreateFileA;
+    decltype(&::CreateFileW) CreateFileW = &::CreateFileW;
+    decltype(&::GetFileInformationByHandle) GetFileInformationByHandle =
+        &::GetFileInformationByHandle;
+    decltype(&::GetFinalPathNameByHandleW) GetFinalPathNameByHandleW = &::GetFinalPathNameByHandleW;
+    decltype(&::GetFullPathNameW) GetFullPathNameW = &::GetFullPathNameW;
+    decltype(&::GetCurrentDirectoryW) GetCurrentDirectoryW = &::GetCurrentDirectoryW;
     decltype(&::WriteFile) WriteFile = &::WriteFile;
     decltype(&::FlushFileBuffers) FlushFileBuffers = &::FlushFileBuffers;
     decltype(&::CloseHandle) CloseHandle = &::CloseHandle;
@@ -23,6 +32,8 @@ struct SystemCalls {
     decltype(&::FindFirstFileW) FindFirstFileW = &::FindFirstFileW;
     decltype(&::FindNextFileW) FindNextFileW = &::FindNextFileW;
     decltype(&::FindClose) FindClose = &::FindClose;
+    // The debug log's own file, open for writing by this process alone.
+    decltype(&::_fsopen) Fsopen = &::_fsopen;
 };
 
 // The table in use. Only a test's ScopedSystemCalls changes it, while no

@@ -33,7 +33,7 @@ Status MakeDirectory(const char* path) {
 }
 
 std::FILE* OpenDenyWrite(const char* path) {
-    return _fsopen(path, "w", _SH_DENYWR);
+    return systemCalls.Fsopen(path, "w", _SH_DENYWR);
 }
 
 }  // namespace quillmere::platform
