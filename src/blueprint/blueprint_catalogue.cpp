@@ -1,10 +1,12 @@
 #include "blueprint/blueprint_catalogue.h"
 
+#include <optional>
 #include <string>
 
-#include "blueprint/settings.h"
 #include "common/debug_log.h"
+#include "common/failure_reason.h"
 #include "common/platform_dirstream.h"
+#include "common/settings.h"
 
 namespace quillmere {
 namespace {
@@ -15,18 +17,35 @@ constexpr char kMissingSlot[] = "none";
 
 // The first blueprint entry of one slot folder, in the order the system
 // lists it; nothing sorts entries, so with several blueprints in one folder
-// the file system decides which one is seen.
+// the file system decides which one is seen. The host's string is what is
+// judged, as a script would see it.
 BSFixedString SlotEntry(uint32_t slot) {
-    platform::DirectoryHandle folder(platform::OpenDirectory(BlueprintSlotDir(slot).c_str()));
-    if (!folder) return BSFixedString(kMissingSlot);
-    while (const char* name = platform::ReadDirectory(folder.get())) {
+    std::optional<BSFixedString> found;
+    const char* shown = ReadSlotFolder(BlueprintSlotDir(slot), [&found](const char* name) {
         BSFixedString file(name);
-        if (IsBlueprintEntry(file.view())) return file;
-    }
-    return BSFixedString(kEmptySlot);
+        if (!IsBlueprintEntry(file.view())) return false;
+        found = std::move(file);
+        return true;
+    });
+    return shown == nullptr ? std::move(*found) : BSFixedString(shown);
 }
 
 }  // namespace
+
+const char* ReadSlotFolder(const std::string& slotDir,
+                           const std::function<bool(const char* name)>& take) {
+    platform::DirectoryHandle folder(platform::OpenDirectory(slotDir.c_str()));
+    if (!folder) return kMissingSlot;
+    while (const char* name = platform::ReadDirectory(folder.get())) {
+        if (take(name)) return nullptr;
+    }
+    if (const platform::Status status = platform::ListingStatus(folder.get()); !status.ok()) {
+        LogError("could not read directory: %s", slotDir.c_str());
+        LogFailureReason(status);
+        return kMissingSlot;
+    }
+    return kEmptySlot;
+}
 
 std::string BlueprintsDir() {
     return std::string(kPluginDataDir) + "blueprints/";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,10 +28,19 @@ std::string_view FileExtension(std::string_view name);
 // "json" (case-sensitive). Files and folders alike.
 bool IsBlueprintEntry(std::string_view name);
 
+// Reads one slot folder as the blueprint list does: offers each entry's name,
+// in the order the system lists them, to `take` until it takes one. Null once
+// one is taken; otherwise what the list shows for the slot: "empty" when the
+// whole folder held none, "none" when the folder cannot be opened, or when
+// its listing broke off before one was taken (an error line says which
+// folder and why: an empty slot and one whose blueprint the listing never
+// reached cannot be told apart).
+const char* ReadSlotFolder(const std::string& slotDir,
+                           const std::function<bool(const char* name)>& take);
+
 // One element per slot, in slot order: the first blueprint entry's name as
-// the directory reports it, "empty" when the folder holds none, "none" when
-// the folder cannot be opened. None when the blueprints folder cannot be
-// opened. The argument is not read.
+// the directory reports it, else what ReadSlotFolder shows. None when the blueprints folder cannot
+// be opened. The argument is not read.
 VMArray<BSFixedString> LoadBlueprintList(StaticFunctionTag*, BSFixedString unused);
 
 }  // namespace quillmere

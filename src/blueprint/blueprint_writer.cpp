@@ -10,20 +10,22 @@
 #include "blueprint/blueprint_writer.h"
 
 #include <exception>
+#include <functional>
 
 #include "blueprint/blueprint_catalogue.h"
 #include "blueprint/blueprint_json.h"
 #include "blueprint/export_natives.h"
-#include "blueprint/remove_directory_tree.h"
-#include "blueprint/settings.h"
 #include "blueprint/slot_folder_guard.h"
 #include "common/debug_log.h"
 #include "common/directory_chain.h"
+#include "common/directory_removal.h"
+#include "common/failure_reason.h"
 #include "common/float_text.h"
 #include "common/platform_dirstream.h"
 #include "common/platform_files.h"
 #include "common/platform_folders.h"
 #include "common/platform_names.h"
+#include "common/settings.h"
 #include "forms/place_names.h"
 
 namespace quillmere {
@@ -39,13 +41,13 @@ constexpr char kStagingFolder[] = ".saving";
 // file or a link of that name.
 void RemoveStagingFolder(const std::string& staging) {
     if (!platform::PathExists(staging)) return;
-    std::vector<platform::DirectoryEntry> entries;
-    uint32_t error = 0;
-    if (platform::IsLink(staging) || !platform::ListDirectory(staging, entries, error)) {
+    const platform::DirectoryListing listing =
+        platform::IsLink(staging) ? platform::DirectoryListing() : platform::ListDirectory(staging);
+    if (!listing.opened) {
         platform::RemoveLink(staging);
         return;
     }
-    for (const platform::DirectoryEntry& entry : entries) {
+    for (const platform::DirectoryEntry& entry : listing.entries) {
         if (entry.name == "." || entry.name == "..") continue;
         const std::string path = staging + "/" + entry.name;
         if (entry.isDirectory && !entry.isLink) {
@@ -74,11 +76,16 @@ std::string FileNamePiece(const std::string& text) {
 
 // Whether a blueprint file is still directly in the folder after clearing
 // (entries whose names start with "." are never cleared and not counted).
-bool BlueprintLeftIn(const std::string& folder) {
-    std::vector<platform::DirectoryEntry> entries;
-    uint32_t error = 0;
-    if (!platform::ListDirectory(folder, entries, error)) return false;
-    for (const platform::DirectoryEntry& entry : entries) {
+// A listing that broke off may have missed one: that counts as one left,
+// with `unread` saying why the listing broke off.
+bool BlueprintLeftIn(const std::string& folder, platform::Status& unread) {
+    const platform::DirectoryListing listing = platform::ListDirectory(folder);
+    if (!listing.opened) return false;
+    if (!listing.status.ok()) {
+        unread = listing.status;
+        return true;
+    }
+    for (const platform::DirectoryEntry& entry : listing.entries) {
         if (!entry.isDirectory && !entry.name.empty() && entry.name[0] != '.' &&
             IsBlueprintEntry(entry.name)) {
             return true;
@@ -224,8 +231,15 @@ Json::Value BuildBlueprintDocument(const PendingExport& record, bool logProgress
 bool StoreDataToBlueprint(StaticFunctionTag*, BSFixedString slotFolder) {
     auto access = LockPendingExport();
     const PendingExport& record = access.record;
+    return StoreBlueprintFile(
+        slotFolder.c_str(),
+        BlueprintFileName(record.player_name, GetLocationShortName(record.settlement_name),
+                          record.export_date),
+        [&] { return SerializeBlueprint(BuildBlueprintDocument(record, ProgressLinesWanted())); });
+}
 
-    const std::string filePathString = slotFolder.c_str();
+bool StoreBlueprintFile(const std::string& filePathString, const std::string& fileNameString,
+                        const std::function<std::string()>& document) {
     const std::string slot = SlotFolderPath(filePathString);
     if (!IsClearableSlotFolder(slot)) {
         LogError(
@@ -235,17 +249,18 @@ bool StoreDataToBlueprint(StaticFunctionTag*, BSFixedString slotFolder) {
         return false;
     }
 
-    const std::string fileNameString = BlueprintFileName(
-        record.player_name, GetLocationShortName(record.settlement_name), record.export_date);
     const std::string filePathStringFull = filePathString + "/" + fileNameString;
 
     // A slot reached through a link becomes a real folder before anything
     // is written: nothing goes through the link, and what it points to is
     // never touched. A link the system will not let go fails the store.
-    if (platform::IsLink(slot) &&
-        (RemoveDirectoryTree(slot, true) != 0 || platform::IsLink(slot))) {
-        LogError("failed to clear the slot folder: %s", slot.c_str());
-        return false;
+    if (platform::IsLink(slot)) {
+        const platform::Status unlinked = RemoveDirectoryTree(slot, true);
+        if (!unlinked.ok() || platform::IsLink(slot)) {
+            LogError("failed to clear the slot folder: %s", slot.c_str());
+            LogFailureReason(unlinked);
+            return false;
+        }
     }
 
     // The new blueprint is written whole, under its final name (which also
@@ -269,24 +284,26 @@ bool StoreDataToBlueprint(StaticFunctionTag*, BSFixedString slotFolder) {
     // A file the system made under another name than the one asked for (a
     // file system that shortens names it cannot hold) is no blueprint the
     // list could show: the creation failed.
-    if (!currentFile.Create(stagedFile) || !ListedAs(staging, fileNameString)) {
-        currentFile.Close();
+    if (!currentFile.Create(stagedFile).ok() || !ListedAs(staging, fileNameString)) {
+        static_cast<void>(currentFile.Close());
         LogError("failed to create file: %s", filePathStringFull.c_str());
         return abandon();
     }
 
     std::string data;
     try {
-        data = SerializeBlueprint(BuildBlueprintDocument(record, ProgressLinesWanted()));
+        data = document();
     } catch (const std::exception& e) {
-        currentFile.Close();
+        static_cast<void>(currentFile.Close());
         LogError("failed to build the blueprint %s: %s", filePathStringFull.c_str(), e.what());
         return abandon();
     }
 
-    const bool written = currentFile.WriteAll(data.data(), data.size());
-    if (!currentFile.Close() || !written) {
+    const platform::Status written = currentFile.WriteAll(data.data(), data.size());
+    const platform::Status closed = currentFile.Close();
+    if (!closed.ok() || !written.ok()) {
         LogError("failed to write file: %s", filePathStringFull.c_str());
+        LogFailureReason(written.ok() ? closed : written);
         return abandon();
     }
 
@@ -295,16 +312,23 @@ bool StoreDataToBlueprint(StaticFunctionTag*, BSFixedString slotFolder) {
     // blueprint that stays (Windows keeps a file another program holds open)
     // would leave the slot with two, and the list might show the old one:
     // keep the slot as it is and report the failure instead.
-    RemoveDirectoryTree(slot, true);
-    if (BlueprintLeftIn(slot)) {
+    const platform::Status cleared = RemoveDirectoryTree(slot, true);
+    platform::Status unread;
+    if (BlueprintLeftIn(slot, unread)) {
         LogError("failed to clear the slot folder: %s", slot.c_str());
-        RemoveStagingFolder(staging);
+        LogFailureReason(unread.ok() ? cleared : unread);
+        // A slot whose listing broke off may have lost its old blueprint to
+        // a clearing that did see it: the new one stays staged, so nothing
+        // is lost.
+        if (unread.ok()) RemoveStagingFolder(staging);
         return false;
     }
     // Within one folder tree the move is a rename. Should it fail, the new
     // blueprint stays in the staging folder rather than being deleted.
-    if (!platform::MoveFileReplacing(stagedFile, filePathStringFull)) {
+    if (const platform::Status moved = platform::MoveFileReplacing(stagedFile, filePathStringFull);
+        !moved.ok()) {
         LogError("failed to move file: %s to %s", stagedFile.c_str(), filePathStringFull.c_str());
+        LogFailureReason(moved);
         return false;
     }
     RemoveStagingFolder(staging);

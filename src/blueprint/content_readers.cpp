@@ -3,9 +3,9 @@
 #include "blueprint/blueprint_loader.h"
 #include "blueprint/last_parsed_blueprint.h"
 #include "blueprint/member_picker.h"
-#include "blueprint/settings.h"
 #include "common/debug_log.h"
 #include "common/float_text.h"
+#include "common/settings.h"
 
 namespace quillmere {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "blueprint/settings.h"
 #include "common/debug_log.h"
 #include "common/float_text.h"
 #include "common/platform_files.h"
+#include "common/settings.h"
 #include "forms/place_names.h"
 
 namespace quillmere {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "blueprint/blueprint_loader.h"
-#include "blueprint/settings.h"
 #include "common/debug_log.h"
 #include "common/float_text.h"
+#include "common/settings.h"
 
 namespace quillmere {
 namespace {

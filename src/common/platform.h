@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/platform_status.h"
+
 namespace quillmere::platform {
 
 // Shell-folder id of the user's documents folder.
@@ -33,7 +35,7 @@ uintptr_t MainModuleBase();
 int32_t ShellFolderPath(int folderId, char* out, std::size_t outSize, uint32_t& lastError);
 
 // Creates one folder. The result is only informative (it may exist already).
-bool MakeDirectory(const char* path);
+Status MakeDirectory(const char* path);
 
 // Opens a file for writing in text mode with truncation ("w"), letting other
 // processes read but not write it while it is open. Null on failure.

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "common/platform_status.h"
+
 namespace quillmere::platform {
 
 struct DirectoryStream;  // opaque; one open listing
@@ -18,6 +20,11 @@ DirectoryStream* OpenDirectory(const char* path);
 // ("." and ".." included), or null at the end. The text stays valid until the
 // next call on the same stream. A name that has no narrow form reads as "?".
 const char* ReadDirectory(DirectoryStream* stream);
+
+// Why ReadDirectory gave null: success at the listing's true end, else the
+// system's error that broke the listing off, when the folder may hold
+// entries the stream never gave.
+Status ListingStatus(const DirectoryStream* stream);
 
 // Ends the listing and frees the stream; null is ignored.
 void CloseDirectory(DirectoryStream* stream);

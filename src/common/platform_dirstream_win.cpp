@@ -3,6 +3,7 @@
 #include "common/platform_dirstream.h"
 #include "common/platform_names.h"
 #include "common/platform_names_win.h"
+#include "common/platform_system_calls.h"
 
 namespace quillmere::platform {
 namespace {
@@ -27,6 +28,7 @@ struct DirectoryStream {
     WIN32_FIND_DATAW found{};
     bool haveFound = false;  // `found` holds the entry FindFirstFileW returned
     char name[kPathUnits] = {};
+    Status status;  // why the listing ended, once it has
 };
 
 DirectoryStream* OpenDirectory(const char* path) {
@@ -41,7 +43,7 @@ DirectoryStream* OpenDirectory(const char* path) {
     // The search pattern is the absolute folder path, a separator unless it
     // ends in one already (or in a drive's colon), and "*".
     wchar_t pattern[kPathUnits];
-    const DWORD length = GetFullPathNameW(widePath, kPathUnits, pattern, nullptr);
+    const DWORD length = systemCalls.GetFullPathNameW(widePath, kPathUnits, pattern, nullptr);
     if (length == 0 || length >= kPathUnits) return nullptr;
     std::size_t end = length;
     const wchar_t last = pattern[end - 1];
@@ -52,7 +54,7 @@ DirectoryStream* OpenDirectory(const char* path) {
     pattern[end] = L'\0';
 
     auto* stream = new DirectoryStream;
-    stream->search = FindFirstFileW(pattern, &stream->found);
+    stream->search = systemCalls.FindFirstFileW(pattern, &stream->found);
     if (stream->search == INVALID_HANDLE_VALUE) {
         delete stream;
         return nullptr;
@@ -65,8 +67,9 @@ const char* ReadDirectory(DirectoryStream* stream) {
     if (stream == nullptr || stream->search == INVALID_HANDLE_VALUE) return nullptr;
     if (stream->haveFound) {
         stream->haveFound = false;
-    } else if (!FindNextFileW(stream->search, &stream->found)) {
-        FindClose(stream->search);
+    } else if (!systemCalls.FindNextFileW(stream->search, &stream->found)) {
+        if (GetLastError() != ERROR_NO_MORE_FILES) stream->status = LastError("FindNextFileW");
+        systemCalls.FindClose(stream->search);
         stream->search = INVALID_HANDLE_VALUE;
         return nullptr;
     }
@@ -83,9 +86,13 @@ const char* ReadDirectory(DirectoryStream* stream) {
     return stream->name;
 }
 
+Status ListingStatus(const DirectoryStream* stream) {
+    return stream == nullptr ? Status() : stream->status;
+}
+
 void CloseDirectory(DirectoryStream* stream) {
     if (stream == nullptr) return;
-    if (stream->search != INVALID_HANDLE_VALUE) FindClose(stream->search);
+    if (stream->search != INVALID_HANDLE_VALUE) systemCalls.FindClose(stream->search);
     delete stream;
 }
 

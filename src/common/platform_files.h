@@ -1,7 +1,8 @@
 // File-system services of the platform layer used by the blueprint writer:
 // narrow (8-bit) paths, relative to the working folder or absolute. Windows
-// uses the A-suffixed calls; Linux their POSIX equivalents. Results are
-// Windows error codes on Windows and errno values on Linux (0 = success).
+// uses the A-suffixed calls; Linux their POSIX equivalents. A call that can
+// fail says why in its Status: the system's error code (a Windows error code
+// on Windows, an errno value on Linux) and the call that gave it.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "common/platform_status.h"
 
 namespace quillmere::platform {
 
@@ -19,18 +22,25 @@ struct DirectoryEntry {
     bool isLink = false;
 };
 
-// Lists a folder's entries ("." and ".." included, as the system yields
-// them). Returns false when the folder cannot be searched.
-bool ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries,
-                   uint32_t& error);
+// A folder's entries ("." and ".." included, as the system yields them).
+struct DirectoryListing {
+    std::vector<DirectoryEntry> entries;
+    // Whether the folder could be searched at all.
+    bool opened = false;
+    // Success when the listing ran to its end. Otherwise why the folder could
+    // not be searched, or why the listing broke off after `entries`: then
+    // the folder may hold more than `entries` shows.
+    Status status;
+};
+DirectoryListing ListDirectory(const std::string& folder);
 
-uint32_t SetNormalAttributes(const std::string& path);
-uint32_t DeleteOneFile(const std::string& path);
-uint32_t RemoveEmptyDirectory(const std::string& path);
+Status SetNormalAttributes(const std::string& path);
+Status DeleteOneFile(const std::string& path);
+Status RemoveEmptyDirectory(const std::string& path);
 // Whether the path itself is a symbolic link or junction (not followed).
 bool IsLink(const std::string& path);
 // Removes a link (to a file or a folder) without touching its target.
-uint32_t RemoveLink(const std::string& path);
+Status RemoveLink(const std::string& path);
 
 // Whether a path names the root of a drive or of the file system ("/",
 // "C:\", "\\", "C:"), where clearing must never start.
@@ -45,11 +55,13 @@ class OutputFile {
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    bool Create(const std::string& path);
-    // Writes every byte or reports failure: a short write is a failure.
-    bool WriteAll(const char* data, std::size_t size);
-    // Flushes and closes; false when the system reports the data not written.
-    bool Close();
+    Status Create(const std::string& path);
+    // Writes every byte or reports failure. An interrupted or short write
+    // goes on with the rest; a write that takes nothing is a full disk.
+    Status WriteAll(const char* data, std::size_t size);
+    // Flushes and closes; a failure when the system reports the data not
+    // written.
+    Status Close();
 
   private:
 #if defined(_WIN32)
@@ -60,7 +72,7 @@ class OutputFile {
 };
 
 // Moves a file, replacing the destination if it exists.
-bool MoveFileReplacing(const std::string& from, const std::string& to);
+Status MoveFileReplacing(const std::string& from, const std::string& to);
 
 // The local time now, in the form of the C runtime's broken-down time.
 std::tm LocalTimeNow();

@@ -8,52 +8,68 @@
 
 #include "common/platform_files.h"
 #include "common/platform_path_posix.h"
+#include "common/platform_system_calls.h"
 
 namespace quillmere::platform {
+namespace {
 
-bool ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries,
-                   uint32_t& error) {
+// Success when the call's result says so, else the errno it left.
+Status Checked(bool succeeded, const char* call) {
+    return succeeded ? Status() : LastError(call);
+}
+
+}  // namespace
+
+DirectoryListing ListDirectory(const std::string& folder) {
+    DirectoryListing listing;
     const std::string native = NativePath(folder);
-    DIR* dir = opendir(native.c_str());
+    DIR* dir = systemCalls.Opendir(native.c_str());
     if (dir == nullptr) {
-        error = static_cast<uint32_t>(errno);
-        return false;
+        listing.status = LastError("opendir");
+        return listing;
     }
-    errno = 0;
-    while (dirent* entry = readdir(dir)) {
+    listing.opened = true;
+    // readdir gives null both at the end and on failure; only errno tells
+    // them apart, so it is cleared before each call.
+    for (;;) {
+        errno = 0;
+        const dirent* entry = systemCalls.Readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0) listing.status = LastError("readdir");
+            break;
+        }
         DirectoryEntry e;
         e.name = entry->d_name;
         struct stat info {};
         const std::string path = native + "/" + e.name;
-        if (lstat(path.c_str(), &info) == 0) {
+        if (systemCalls.Lstat(path.c_str(), &info) == 0) {
             e.isLink = S_ISLNK(info.st_mode);
             e.isDirectory = S_ISDIR(info.st_mode);
         }
-        entries.push_back(std::move(e));
+        listing.entries.push_back(std::move(e));
     }
-    error = static_cast<uint32_t>(errno);
-    closedir(dir);
-    return true;
+    systemCalls.Closedir(dir);
+    return listing;
 }
 
-uint32_t SetNormalAttributes(const std::string&) {
-    return 0;
+Status SetNormalAttributes(const std::string&) {
+    return Status();
 }
 
-uint32_t DeleteOneFile(const std::string& path) {
-    return unlink(NativePath(path).c_str()) == 0 ? 0 : static_cast<uint32_t>(errno);
+Status DeleteOneFile(const std::string& path) {
+    return Checked(systemCalls.Unlink(NativePath(path).c_str()) == 0, "unlink");
 }
 
-uint32_t RemoveEmptyDirectory(const std::string& path) {
-    return rmdir(NativePath(path).c_str()) == 0 ? 0 : static_cast<uint32_t>(errno);
+Status RemoveEmptyDirectory(const std::string& path) {
+    return Checked(systemCalls.Rmdir(NativePath(path).c_str()) == 0, "rmdir");
 }
 
 bool IsLink(const std::string& path) {
     struct stat info {};
-    return lstat(NativePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return systemCalls.Lstat(NativePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-uint32_t RemoveLink(const std::string& path) {
+Status RemoveLink(const std::string& path) {
     return DeleteOneFile(path);
 }
 
@@ -64,36 +80,41 @@ bool IsRootPath(const std::string& path) {
 }
 
 OutputFile::~OutputFile() {
-    Close();
+    static_cast<void>(Close());
 }
 
-bool OutputFile::Create(const std::string& path) {
-    Close();
-    fd_ = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    return fd_ >= 0;
+Status OutputFile::Create(const std::string& path) {
+    static_cast<void>(Close());
+    fd_ =
+        systemCalls.Open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return Checked(fd_ >= 0, "open");
 }
 
-bool OutputFile::WriteAll(const char* data, std::size_t size) {
-    if (fd_ < 0) return false;
+Status OutputFile::WriteAll(const char* data, std::size_t size) {
+    if (fd_ < 0) return Status::Failure("write", EBADF);
     while (size > 0) {
-        const ssize_t written = write(fd_, data, size);
+        const ssize_t written = systemCalls.Write(fd_, data, size);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
+        if (written < 0) return LastError("write");
+        // A write that takes nothing of a non-empty buffer sets no errno;
+        // the one cause a regular file has for it is a full device.
+        if (written == 0) return Status::Failure("write", ENOSPC);
         data += written;
         size -= static_cast<std::size_t>(written);
     }
-    return true;
+    return Status();
 }
 
-bool OutputFile::Close() {
-    if (fd_ < 0) return true;
-    const int result = close(fd_);
+Status OutputFile::Close() {
+    if (fd_ < 0) return Status();
+    const int result = systemCalls.Close(fd_);
     fd_ = -1;
-    return result == 0;
+    return Checked(result == 0, "close");
 }
 
-bool MoveFileReplacing(const std::string& from, const std::string& to) {
-    return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+Status MoveFileReplacing(const std::string& from, const std::string& to) {
+    return Checked(systemCalls.Rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0,
+                   "rename");
 }
 
 std::tm LocalTimeNow() {

@@ -3,18 +3,28 @@
 #include <ctime>
 
 #include "common/platform_files.h"
+#include "common/platform_system_calls.h"
 
 namespace quillmere::platform {
+namespace {
 
-bool ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries,
-                   uint32_t& error) {
+// Success when the call's result says so, else the last error it left.
+Status Checked(bool succeeded, const char* call) {
+    return succeeded ? Status() : LastError(call);
+}
+
+}  // namespace
+
+DirectoryListing ListDirectory(const std::string& folder) {
+    DirectoryListing listing;
     const std::string pattern = folder + "\\*.*";
     WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+    HANDLE search = systemCalls.FindFirstFileA(pattern.c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) {
-        error = GetLastError();
-        return false;
+        listing.status = LastError("FindFirstFileA");
+        return listing;
     }
+    listing.opened = true;
     do {
         DirectoryEntry e;
         e.name = data.cFileName;
@@ -22,37 +32,37 @@ bool ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entri
         // Junctions and symbolic links are reparse points; clearing removes
         // the link and never enters its target.
         e.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        entries.push_back(std::move(e));
-    } while (FindNextFileA(search, &data));
-    error = GetLastError();
-    if (error == ERROR_NO_MORE_FILES) error = 0;
-    FindClose(search);
-    return true;
+        listing.entries.push_back(std::move(e));
+    } while (systemCalls.FindNextFileA(search, &data));
+    if (GetLastError() != ERROR_NO_MORE_FILES) listing.status = LastError("FindNextFileA");
+    systemCalls.FindClose(search);
+    return listing;
 }
 
-uint32_t SetNormalAttributes(const std::string& path) {
-    return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL) ? 0 : GetLastError();
+Status SetNormalAttributes(const std::string& path) {
+    return Checked(systemCalls.SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL),
+                   "SetFileAttributesA");
 }
 
-uint32_t DeleteOneFile(const std::string& path) {
-    return DeleteFileA(path.c_str()) ? 0 : GetLastError();
+Status DeleteOneFile(const std::string& path) {
+    return Checked(systemCalls.DeleteFileA(path.c_str()), "DeleteFileA");
 }
 
-uint32_t RemoveEmptyDirectory(const std::string& path) {
-    return RemoveDirectoryA(path.c_str()) ? 0 : GetLastError();
+Status RemoveEmptyDirectory(const std::string& path) {
+    return Checked(systemCalls.RemoveDirectoryA(path.c_str()), "RemoveDirectoryA");
 }
 
 bool IsLink(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = systemCalls.GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-uint32_t RemoveLink(const std::string& path) {
+Status RemoveLink(const std::string& path) {
     // A link to a folder (junction or directory symlink) goes with
     // RemoveDirectoryA, which removes the link itself; a file link with
     // DeleteFileA.
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = systemCalls.GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return RemoveEmptyDirectory(path);
     }
@@ -67,42 +77,48 @@ bool IsRootPath(const std::string& path) {
 }
 
 OutputFile::~OutputFile() {
-    Close();
+    static_cast<void>(Close());
 }
 
-bool OutputFile::Create(const std::string& path) {
-    Close();
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+Status OutputFile::Create(const std::string& path) {
+    static_cast<void>(Close());
+    HANDLE file = systemCalls.CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastError("CreateFileA");
     handle_ = file;
-    return true;
+    return Status();
 }
 
-bool OutputFile::WriteAll(const char* data, std::size_t size) {
-    if (handle_ == nullptr) return false;
+Status OutputFile::WriteAll(const char* data, std::size_t size) {
+    if (handle_ == nullptr) return Status::Failure("WriteFile", ERROR_INVALID_HANDLE);
     while (size > 0) {
         const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
         DWORD written = 0;
-        // A full disk may report success with a short count: compare.
-        if (!WriteFile(handle_, data, chunk, &written, nullptr) || written == 0) return false;
+        if (!systemCalls.WriteFile(handle_, data, chunk, &written, nullptr)) {
+            return LastError("WriteFile");
+        }
+        // A full disk may report success with a short count, or with none:
+        // the rest is written on, and a write that takes nothing is the full
+        // disk it stands for.
+        if (written == 0) return Status::Failure("WriteFile", ERROR_DISK_FULL);
         data += written;
         size -= written;
     }
-    return true;
+    return Status();
 }
 
-bool OutputFile::Close() {
-    if (handle_ == nullptr) return true;
-    const BOOL flushed = FlushFileBuffers(handle_);
-    const BOOL closed = CloseHandle(handle_);
+Status OutputFile::Close() {
+    if (handle_ == nullptr) return Status();
+    const Status flushed = Checked(systemCalls.FlushFileBuffers(handle_), "FlushFileBuffers");
+    const Status closed = Checked(systemCalls.CloseHandle(handle_), "CloseHandle");
     handle_ = nullptr;
-    return flushed && closed;
+    return flushed.ok() ? closed : flushed;
 }
 
-bool MoveFileReplacing(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+Status MoveFileReplacing(const std::string& from, const std::string& to) {
+    return Checked(systemCalls.MoveFileExA(from.c_str(), to.c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
+                   "MoveFileExA");
 }
 
 std::tm LocalTimeNow() {

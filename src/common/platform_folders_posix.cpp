@@ -5,6 +5,7 @@
 
 #include "common/platform_folders.h"
 #include "common/platform_path_posix.h"
+#include "common/platform_system_calls.h"
 
 namespace quillmere::platform {
 namespace {
@@ -17,12 +18,12 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 bool PathExists(const std::string& path) {
     struct stat info {};
-    return !path.empty() && lstat(NativePath(path).c_str(), &info) == 0;
+    return !path.empty() && systemCalls.Lstat(NativePath(path).c_str(), &info) == 0;
 }
 
 bool IdentifyPath(const std::string& path, FileIdentity& identity) {
     struct stat info {};
-    if (path.empty() || stat(NativePath(path).c_str(), &info) != 0) return false;
+    if (path.empty() || systemCalls.Stat(NativePath(path).c_str(), &info) != 0) return false;
     identity = IdentityOf(info);
     return true;
 }
@@ -32,7 +33,7 @@ std::vector<FileIdentity> WorkingFolderAndHolders() {
     // prefix of it is a folder that holds it, "/" last.
     std::vector<FileIdentity> chain;
     char buffer[PATH_MAX];
-    if (getcwd(buffer, sizeof buffer) == nullptr) return chain;
+    if (systemCalls.Getcwd(buffer, sizeof buffer) == nullptr) return chain;
     std::string folder = buffer;
     for (;;) {
         FileIdentity identity;

@@ -2,6 +2,7 @@
 
 #include "common/platform_folders.h"
 #include "common/platform_names.h"
+#include "common/platform_system_calls.h"
 
 namespace quillmere::platform {
 namespace {
@@ -11,7 +12,7 @@ constexpr DWORD kLongestPath = 32768;
 
 bool IdentityOf(HANDLE handle, FileIdentity& identity) {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(handle, &info)) return false;
+    if (!systemCalls.GetFileInformationByHandle(handle, &info)) return false;
     identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
     return true;
 }
@@ -20,21 +21,21 @@ bool IdentityOf(HANDLE handle, FileIdentity& identity) {
 // about it, sharing everything.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 HANDLE OpenForQueries(const wchar_t* path) {
-    return CreateFileW(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                       nullptr);
+    return systemCalls.CreateFileW(path, 0, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 // The same through the narrow call, which reads the path as the other
 // narrow file calls do.
 HANDLE OpenForQueries(const char* path) {
-    return CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                       nullptr);
+    return systemCalls.CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 // The identity of what `handle` (from OpenForQueries) reaches; closes it.
 bool IdentifyOpened(HANDLE handle, FileIdentity& identity) {
     if (handle == INVALID_HANDLE_VALUE) return false;
     const bool known = IdentityOf(handle, identity);
-    CloseHandle(handle);
+    systemCalls.CloseHandle(handle);
     return known;
 }
 
@@ -100,7 +101,7 @@ std::wstring Wide(const std::string& narrow) {
 }  // namespace
 
 bool PathExists(const std::string& path) {
-    return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return !path.empty() && systemCalls.GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool IdentifyPath(const std::string& path, FileIdentity& identity) {
@@ -109,10 +110,10 @@ bool IdentifyPath(const std::string& path, FileIdentity& identity) {
 
 std::vector<FileIdentity> WorkingFolderAndHolders() {
     std::vector<FileIdentity> chain;
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    const DWORD size = systemCalls.GetCurrentDirectoryW(0, nullptr);
     if (size == 0) return chain;
     std::wstring current(size, L'\0');
-    current.resize(GetCurrentDirectoryW(size, current.data()));
+    current.resize(systemCalls.GetCurrentDirectoryW(size, current.data()));
     AddChain(WithoutPrefix(current), chain);
 
     // Through a junction or link, the folder's own path differs from its
@@ -120,9 +121,9 @@ std::vector<FileIdentity> WorkingFolderAndHolders() {
     const HANDLE handle = OpenForQueries(current.c_str());
     if (handle != INVALID_HANDLE_VALUE) {
         std::wstring own(kLongestPath, L'\0');
-        const DWORD length =
-            GetFinalPathNameByHandleW(handle, own.data(), kLongestPath, FILE_NAME_NORMALIZED);
-        CloseHandle(handle);
+        const DWORD length = systemCalls.GetFinalPathNameByHandleW(handle, own.data(), kLongestPath,
+                                                                   FILE_NAME_NORMALIZED);
+        systemCalls.CloseHandle(handle);
         if (length > 0 && length < kLongestPath) {
             own.resize(length);
             AddChain(WithoutPrefix(own), chain);
@@ -135,7 +136,8 @@ bool ResolvesToRoot(const std::string& path) {
     if (path.empty()) return false;
     const std::wstring wide = WithoutPrefix(Wide(path));
     std::wstring full(kLongestPath, L'\0');
-    const DWORD length = GetFullPathNameW(wide.c_str(), kLongestPath, full.data(), nullptr);
+    const DWORD length =
+        systemCalls.GetFullPathNameW(wide.c_str(), kLongestPath, full.data(), nullptr);
     if (length == 0 || length >= kLongestPath) return false;
     full.resize(length);
     return IsRootSpelling(WithoutPrefix(full));

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/platform.h"
+#include "common/platform_system_calls.h"
 
 namespace quillmere::platform {
 namespace {
@@ -91,7 +92,7 @@ int32_t ShellFolderPath(int folderId, char* out, std::size_t outSize, uint32_t& 
         lastError = EINVAL;
         return kInvalidArgument;
     }
-    if (!DocumentsFolder(out, outSize) || (!MakeDirectory(out) && errno != EEXIST)) {
+    if (!DocumentsFolder(out, outSize) || (!MakeDirectory(out).ok() && errno != EEXIST)) {
         lastError = static_cast<uint32_t>(errno);
         if (outSize > 0) out[0] = '\0';
         return kFailure;
@@ -100,14 +101,15 @@ int32_t ShellFolderPath(int folderId, char* out, std::size_t outSize, uint32_t& 
     return 0;
 }
 
-bool MakeDirectory(const char* path) {
+Status MakeDirectory(const char* path) {
     char native[PATH_MAX];
-    return NativePath(path, native, sizeof native) && mkdir(native, 0777) == 0;
+    if (!NativePath(path, native, sizeof native)) return LastError("mkdir");
+    return systemCalls.Mkdir(native, 0777) == 0 ? Status() : LastError("mkdir");
 }
 
 std::FILE* OpenDenyWrite(const char* path) {
     char native[PATH_MAX];
-    return NativePath(path, native, sizeof native) ? std::fopen(native, "w") : nullptr;
+    return NativePath(path, native, sizeof native) ? systemCalls.Fopen(native, "w") : nullptr;
 }
 
 }  // namespace quillmere::platform

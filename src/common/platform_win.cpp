@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/platform.h"
+#include "common/platform_system_calls.h"
 
 namespace quillmere::platform {
 
@@ -27,12 +28,12 @@ int32_t ShellFolderPath(int folderId, char* out, std::size_t outSize, uint32_t& 
     return result;
 }
 
-bool MakeDirectory(const char* path) {
-    return CreateDirectoryA(path, nullptr) != 0;
+Status MakeDirectory(const char* path) {
+    return systemCalls.CreateDirectoryA(path, nullptr) ? Status() : LastError("CreateDirectoryA");
 }
 
 std::FILE* OpenDenyWrite(const char* path) {
-    return _fsopen(path, "w", _SH_DENYWR);
+    return systemCalls.Fsopen(path, "w", _SH_DENYWR);
 }
 
 }  // namespace quillmere::platform

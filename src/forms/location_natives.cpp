@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "blueprint/settings.h"
 #include "common/debug_log.h"
+#include "common/settings.h"
 
 namespace quillmere {
 namespace {

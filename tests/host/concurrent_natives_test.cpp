@@ -146,8 +146,11 @@ TEST_F(ConcurrentNativesTest, ExportsReadsAndArraysOnFourThreads) {
     const std::vector<std::string> lines = log.Lines();
     for (const std::string& line : lines) {
         const std::string shape = Normalised(line);
-        if (shape.rfind("cannot find file: ", 0) == 0 || shape.rfind("failed to ", 0) == 0) {
-            continue;  // slot 1 between clearing and the move, or held open (Windows)
+        if (shape.rfind("cannot find file: ", 0) == 0 || shape.rfind("failed to ", 0) == 0 ||
+            shape.rfind("reason: ", 0) == 0) {
+            // slot 1 between clearing and the move, or held open (Windows),
+            // and why
+            continue;
         }
         EXPECT_TRUE(knownLines.count(shape)) << line;
         const std::size_t space = shape.find_first_of(" ");

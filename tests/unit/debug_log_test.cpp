@@ -179,7 +179,7 @@ class NameBlocker {
         file_ = platform::OpenDenyWrite(name.c_str());
         EXPECT_NE(file_, nullptr) << name;
 #else
-        EXPECT_TRUE(platform::MakeDirectory(name.c_str())) << name;
+        EXPECT_TRUE(platform::MakeDirectory(name.c_str()).ok()) << name;
 #endif
     }
     ~NameBlocker() {

@@ -1,24 +1,22 @@
-#include "blueprint/remove_directory_tree.h"
-
-#include <vector>
+#include "common/directory_removal.h"
 
 #include "common/platform_files.h"
 
 namespace quillmere {
 
-uint32_t RemoveDirectoryTree(const std::string& folder, bool recursive) {
+platform::Status RemoveDirectoryTree(const std::string& folder, bool recursive) {
     // A slot folder reached through a link: remove the link, keep its target.
     if (platform::IsLink(folder)) return platform::RemoveLink(folder);
 
-    std::vector<platform::DirectoryEntry> entries;
-    uint32_t searchError = 0;
-    if (!platform::ListDirectory(folder, entries, searchError)) return 0;
+    const platform::DirectoryListing listing = platform::ListDirectory(folder);
+    if (!listing.opened) return platform::Status();
+    if (!listing.status.ok()) return listing.status;
 
     bool leftSubFolder = false;
-    for (const platform::DirectoryEntry& entry : entries) {
+    for (const platform::DirectoryEntry& entry : listing.entries) {
         if (entry.name.empty() || entry.name[0] == '.') continue;
         const std::string path = folder + "\\" + entry.name;
-        uint32_t result = 0;
+        platform::Status result;
         if (entry.isLink) {
             result = platform::RemoveLink(path);
         } else if (entry.isDirectory) {
@@ -29,16 +27,17 @@ uint32_t RemoveDirectoryTree(const std::string& folder, bool recursive) {
             }
         } else {
             result = platform::SetNormalAttributes(path);
-            if (result == 0) result = platform::DeleteOneFile(path);
+            if (result.ok()) result = platform::DeleteOneFile(path);
         }
-        if (result != 0) return result;
+        if (!result.ok()) return result;
     }
-    if (searchError != 0) return searchError;
     if (!leftSubFolder) {
-        if (uint32_t result = platform::SetNormalAttributes(folder)) return result;
-        if (uint32_t result = platform::RemoveEmptyDirectory(folder)) return result;
+        if (platform::Status result = platform::SetNormalAttributes(folder); !result.ok()) {
+            return result;
+        }
+        return platform::RemoveEmptyDirectory(folder);
     }
-    return 0;
+    return platform::Status();
 }
 
 }  // namespace quillmere

@@ -1,4 +1,4 @@
-#include "blueprint/settings.h"
+#include "common/settings.h"
 
 namespace quillmere {
 
