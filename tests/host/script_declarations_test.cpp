@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "plugin_fixture.h"
+#include "quillmere_script.h"
 #include "script_calls.h"
 
 namespace quillmere_test {
@@ -80,6 +81,13 @@ constexpr char kBlueprint[] = R"({
                "posX": -80.5, "posY": 1024.5, "posZ": 16.5, "rotX": 0, "rotY": 0, "rotZ": 179.9}
 }
 )";
+
+// The game declares the mod's structs from the text built into it: that text
+// must be the file that ships with the mod, byte for byte.
+TEST(ScriptDeclarationsBuiltIn, TheGameCarriesTheShippedFile) {
+    ASSERT_TRUE(fs::exists(DeclarationsPath())) << DeclarationsPath();
+    EXPECT_EQ(std::string(korvane::QuillmereScriptText()), ReadFile(DeclarationsPath()));
+}
 
 class ScriptDeclarationsTest : public PluginTest {
   protected:
