@@ -15,7 +15,7 @@ Readback ReadBlueprint(const NativeCall& call, const std::string& path) {
     return r;
 }
 
-Readback ReadBlueprint(GameSession& game, const std::string& path) {
+Readback ReadBlueprint(korvane::GameSession& game, const std::string& path) {
     return ReadBlueprint(
         [&game](const std::string& native, const std::vector<korvane::ScriptValue>& args) {
             return game.Call(native, args);

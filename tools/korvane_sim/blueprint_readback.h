@@ -25,7 +25,7 @@ using NativeCall = std::function<korvane::ScriptValue(
 // Calls GetBlueprintHeader, GetPluginsRequired, GetWorkshopData,
 // GetItemsFromBlueprint and GetExtraPropsFromBlueprint with the path.
 Readback ReadBlueprint(const NativeCall& call, const std::string& path);
-Readback ReadBlueprint(GameSession& game, const std::string& path);
+Readback ReadBlueprint(korvane::GameSession& game, const std::string& path);
 
 // Member positions in the mod's structs, in the order of the labels below.
 enum HeaderMember {

@@ -4,13 +4,13 @@
 #include <stdexcept>
 
 #include "command_line.h"
+#include "game_folder.h"
 #include "readback_summary.h"
 #include "result_output.h"
 #include "round_trip_check.h"
 #include "settlement_export.h"
 #include "slot_listing.h"
 #include "text_format.h"
-#include "working_folder.h"
 
 namespace korvane_tool {
 
@@ -30,9 +30,9 @@ constexpr char kUsage[] =
 
 std::string SampleScenario() {
 #if defined(_WIN32)
-    return ProgramFolder() + "\\examples\\sanctuary.json";
+    return korvane::ProgramFolder() + "\\examples\\sanctuary.json";
 #else
-    return ProgramFolder() + "/examples/sanctuary.json";
+    return korvane::ProgramFolder() + "/examples/sanctuary.json";
 #endif
 }
 
@@ -53,7 +53,7 @@ int RunDemo(const Arguments& args) {
     const auto scenario = ReadScenario(scenarioPath, &error);
     if (!scenario) return Fail(error, kExitUsage);
 
-    auto game = GameSession::Start(
+    auto game = korvane::GameSession::Open(
         {.gameDir = options->gameDir, .plugin = options->plugin, .createGameDir = true}, &error);
     if (!game) return Fail(error);
     try {

@@ -44,7 +44,7 @@ int RunExport(const Arguments& args) {
     const auto scenario = ReadScenario(options->positional[0], &error);
     if (!scenario) return Fail(error, kExitUsage);
 
-    auto game = GameSession::Start(
+    auto game = korvane::GameSession::Open(
         {.gameDir = options->gameDir, .plugin = options->plugin, .createGameDir = true}, &error);
     if (!game) return Fail(error);
     try {

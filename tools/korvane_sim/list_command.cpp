@@ -33,8 +33,8 @@ int RunList(const Arguments& args) {
         return kExitOk;
     }
     std::string error;
-    auto game =
-        GameSession::Start({.gameDir = options->gameDir, .plugin = options->plugin}, &error);
+    auto game = korvane::GameSession::Open({.gameDir = options->gameDir, .plugin = options->plugin},
+                                           &error);
     if (!game) return Fail(error);
     try {
         Print(ListSlots(*game, options->longListing));

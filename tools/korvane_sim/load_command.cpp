@@ -2,7 +2,7 @@
 #include <map>
 
 #include "commands.h"
-#include "korvane_sim.h"
+#include "game_session.h"
 #include "result_output.h"
 #include "text_format.h"
 
@@ -31,10 +31,13 @@ int RunLoad(const Arguments& args) {
     }
     if (path.empty()) path = korvane::DefaultPluginPath();
 
-    korvane::Host host;
+    korvane::GameSession game;
     korvane::LoadOptions options;
     Print(Format("plug-in: %s\n", path.c_str()));
-    const korvane::LoadReport report = host.LoadPlugin(path, options);
+    std::string error;
+    // The start-up is reported step by step, however far it got.
+    game.Start({.plugin = path, .load = options}, &error);
+    const korvane::LoadReport& report = game.Report();
     if (!report.loaded) {
         return Fail("cannot load the plug-in: " + report.error);
     }
@@ -46,8 +49,8 @@ int RunLoad(const Arguments& args) {
     Print(Format("load: returned %s; registration callback offered: %s, accepted: %s\n",
                  report.loadReturned ? "true" : "false", YesNo(report.callbackOffered),
                  YesNo(report.callbackAccepted)));
-    host.DeclareQuillmereStructs();
-    const bool registered = report.callbackAccepted && host.Register();
+    const bool registered = game.Registered();
+    const korvane::Host& host = game.Host();
     std::map<std::string, int> perClass;
     for (const korvane::RegisteredFunction& f : host.Functions()) ++perClass[f.className];
     Print(Format("register: %s; %zu natives registered", registered ? "returned true" : "not done",

@@ -89,8 +89,8 @@ int RunShow(const Arguments& args) {
         if (failed) return Fail(options->svg + ": " + failed.message(), kExitUsage);
     }
 
-    auto game =
-        GameSession::Start({.gameDir = options->gameDir, .plugin = options->plugin}, &error);
+    auto game = korvane::GameSession::Open({.gameDir = options->gameDir, .plugin = options->plugin},
+                                           &error);
     if (!game) return Fail(error);
     try {
         const std::string& path = options->positional[0];
