@@ -15,7 +15,7 @@
 namespace quillmere_fuzz {
 namespace {
 
-constexpr char kSlot[] = "Data/Plexor/Plugins/Quillmere/blueprints/7";
+const std::string kSlot = korvane::SlotFolder(7);
 constexpr std::size_t kLongestFileName = 255;
 constexpr uint64_t kInputsPerSession = 20000;
 
