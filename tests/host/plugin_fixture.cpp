@@ -90,10 +90,18 @@ void PluginTest::SetUp() {
     previousDir_ = fs::current_path();
     // The process id keeps apart runs of the same test from several build
     // trees that share one temporary folder (and one Wine prefix).
-    gameDir = fs::temp_directory_path() /
-              ("quillmere-game-" + name + "-" + std::to_string(CurrentProcessId()));
-    fs::remove_all(gameDir);
-    fs::create_directories(gameDir);
+    const std::string stem = "quillmere-game-" + name + "-" + std::to_string(CurrentProcessId());
+    // Wine hands out the same few process ids again, so an earlier run's
+    // folder may be here still, holding what the system will not remove (a
+    // link a test made): such a folder is left alone and the next name taken.
+    std::error_code error;
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 100) << "no free sandbox folder beside " << stem;
+        gameDir = fs::temp_directory_path() /
+                  (attempt == 0 ? stem : stem + "." + std::to_string(attempt));
+        fs::remove_all(gameDir, error);
+        if (!error && fs::create_directories(gameDir, error)) break;
+    }
     fs::current_path(gameDir);
 #if !defined(_WIN32)
     // A documents folder (and so a debug log) of this test's own. Under Wine
