@@ -16,26 +16,35 @@ const char* YesNo(bool b) {
 
 }  // namespace
 
-int RunLoad(const Arguments& args) {
-    std::string path;
+std::optional<Options> ParseLoadArguments(const Arguments& args, const OptionSet&, int* exitCode) {
+    Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--plugin") {
-            if (i + 1 >= args.size()) return UsageError("--plugin needs a path");
-            path = args[++i];
+            if (i + 1 >= args.size()) {
+                *exitCode = UsageError("--plugin needs a path");
+                return std::nullopt;
+            }
+            options.plugin = args[++i];
         } else if (args[i] == "--help") {
-            Print("usage: korvane-sim load [--plugin PATH]\n");
-            return 0;
+            options.help = true;
+            return options;
         } else {
-            return UsageError("load: unexpected argument '" + args[i] + "'");
+            *exitCode = UsageError("load: unexpected argument '" + args[i] + "'");
+            return std::nullopt;
         }
     }
-    if (path.empty()) path = korvane::DefaultPluginPath();
+    return options;
+}
 
+// The start-up is the point here, so load starts its game itself and reports
+// every step, however far it got.
+int RunLoad(const Options& arguments, GameStarter&) {
+    const std::string path =
+        arguments.plugin.empty() ? korvane::DefaultPluginPath() : arguments.plugin;
     korvane::GameSession game;
     korvane::LoadOptions options;
     Print(Format("plug-in: %s\n", path.c_str()));
     std::string error;
-    // The start-up is reported step by step, however far it got.
     game.Start({.plugin = path, .load = options}, &error);
     const korvane::LoadReport& report = game.Report();
     if (!report.loaded) {
