@@ -308,6 +308,31 @@ TEST_F(ScriptDeclarationsTest, TheReferenceDeclaresEveryNativeAsTheScriptDoes) {
     }
 }
 
+// The game and the tool find structs and members by name; a name the script
+// does not declare must not quietly find a neighbour.
+TEST(ScriptDeclarationsParser, FindsStructsAndMembersByNameOnly) {
+    const ScriptDeclarations script = ParseScriptDeclarations(
+        "Scriptname S\nStruct A\n  Int one\n  float Two\nEndStruct\nstruct B\nstring "
+        "x\nendstruct\n");
+    EXPECT_EQ(script.Struct("B").name, "B");
+    EXPECT_EQ(script.Struct("A").MemberIndex("one"), 0u);
+    EXPECT_EQ(script.Struct("A").MemberIndex("Two"), 1u);
+    EXPECT_THROW(script.Struct("C"), std::out_of_range);
+    EXPECT_THROW(script.Struct("A").MemberIndex("x"), std::out_of_range);
+    EXPECT_THROW(script.Struct("A").MemberIndex("two"), std::out_of_range);
+
+    // Type names are not case-sensitive; only simple types are a member's.
+    for (const auto& [type, expected] :
+         std::vector<std::pair<std::string, ScriptType>>{{"Int", ScriptType::Int},
+                                                         {"float", ScriptType::Float},
+                                                         {"BOOL", ScriptType::Bool},
+                                                         {"String", ScriptType::String},
+                                                         {"Form", ScriptType::None},
+                                                         {"Int[]", ScriptType::None}}) {
+        EXPECT_EQ(korvane::SimpleScriptType(type), expected) << type;
+    }
+}
+
 TEST(ScriptCallsParser, RefusesCallsItCannotType) {
     const std::string declarations = "Int Property Slot Auto\nString[] names\n";
     for (const char* statement : {
