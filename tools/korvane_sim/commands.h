@@ -4,9 +4,11 @@
 // runner's (command_runner.h), written once for every command.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_line.h"
