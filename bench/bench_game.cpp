@@ -11,12 +11,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "mod_folders.h"
+
 namespace quillmere_bench {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kSlotRoot[] = "Data/Plexor/Plugins/Quillmere/blueprints/";
 
 // Base forms come from the game and four add-ons, most from the game.
 constexpr int kBaseForms = 400;
@@ -123,13 +123,11 @@ BenchGame::BenchGame() {
         fs::remove_all(removeAtExit, ignored);
     });
 
-    const korvane::LoadReport report = host_.LoadPlugin(korvane::DefaultPluginPath());
-    if (!report.loaded) throw std::runtime_error("plug-in not loaded: " + report.error);
-    host_.DeclareQuillmereStructs();
-    if (!host_.Register()) throw std::runtime_error("natives not registered");
-
-    host_.SetLoadOrder({"Korvane.esm", "DLCRobot.esm", "DLCworkshop01.esm", "DLCCoast.esm",
-                        "DLCworkshop02.esm", "DLCworkshop03.esm"});
+    std::string error;
+    if (!session_.Start({.loadOrder = {"Korvane.esm", "DLCRobot.esm", "DLCworkshop01.esm",
+                                       "DLCCoast.esm", "DLCworkshop02.esm", "DLCworkshop03.esm"}},
+                        &error))
+        throw std::runtime_error(error);
     player_ = host_.AddReference(0x00000014, "Settler");
     worldspace_ = host_.AddForm(0x00001A2B);
     location_ = host_.AddLocation(0x0001F000, "Sanctuary Hills");
@@ -156,7 +154,7 @@ ExportScript BenchGame::MakeScript(int itemCount) {
     AddReferencesUpTo(itemCount);
     ExportScript s;
     s.itemCount = itemCount;
-    s.slotFolder = kSlotRoot + std::to_string(SlotFor(itemCount));
+    s.slotFolder = korvane::SlotFolder(SlotFor(itemCount));
     s.init = {ScriptValue::Reference(player_), ScriptValue::Float(1.5f), ScriptValue::Int(0)};
     s.header = {ScriptValue::Int(itemCount), ScriptValue::FormValue(worldspace_),
                 ScriptValue::FormValue(location_)};
@@ -201,12 +199,12 @@ const ExportScript& BenchGame::ScriptFor(int itemCount) {
 }
 
 ScriptValue BenchGame::Call(const std::string& native, const std::vector<ScriptValue>& args) {
-    return host_.Call("Quillmere", native, args);
+    return session_.Call(native, args);
 }
 
 korvane::ScriptArray BenchGame::CallForArray(const std::string& native,
                                              const std::vector<ScriptValue>& args) {
-    return host_.CallKeepingArray("Quillmere", native, args);
+    return session_.CallKeepingArray(native, args);
 }
 
 uint32_t BenchGame::Count(korvane::ScriptArray array) const {
@@ -252,7 +250,7 @@ const std::string& BenchGame::BlueprintOf(int itemCount) {
     if (written.empty()) throw std::runtime_error("no blueprint in " + script.slotFolder);
     // Exports of the same size clear their slot again, so the blueprint that
     // imports read lives in a slot of its own.
-    const std::string slot = kSlotRoot + std::to_string(SlotFor(itemCount) + 3);
+    const std::string slot = korvane::SlotFolder(SlotFor(itemCount) + 3);
     fs::create_directories(slot);
     const std::string path = slot + "/" + written.filename().string();
     fs::copy_file(written, path, fs::copy_options::overwrite_existing);

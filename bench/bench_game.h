@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game_session.h"
 #include "korvane_sim.h"
 
 namespace quillmere_bench {
@@ -58,7 +59,8 @@ class BenchGame {
     void AddReferencesUpTo(int itemCount);
     ExportScript MakeScript(int itemCount);
 
-    korvane::Host host_;
+    korvane::GameSession session_;
+    korvane::Host& host_ = session_.Host();
     std::string workDir_;
     korvane::ObjectReference* player_ = nullptr;
     korvane::Form* worldspace_ = nullptr;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "quillmere_script.h"
 #include "sim_world.h"
 
 namespace korvane {
@@ -200,13 +201,19 @@ void Host::DeclareStruct(const std::string& scriptName, std::vector<ScriptType> 
 }
 
 void Host::DeclareQuillmereStructs() {
-    using T = ScriptType;
-    const T S = T::String, I = T::Int, F = T::Float;
-    DeclareStruct("Quillmere#BlueprintHeader", {S, I, S, F, S, S, I, S, S});
-    DeclareStruct("Quillmere#WorkshopData", {S, I, I, S, F, F, F, F, F, F});
-    DeclareStruct("Quillmere#SettlementItem", {S, S, I, S, F, F, F, F, F, F});
-    DeclareStruct("Quillmere#ExtraProperties", {I, I, I, I, I, I, I});
-    DeclareStruct("Quillmere#MyStruct", {S, S, I, I});
+    // As the game learns them from the mod's compiled scripts: every struct
+    // of the script, members in declaration order.
+    const ScriptDeclarations& script = QuillmereScript();
+    for (const ScriptStructDeclaration& s : script.structs) {
+        std::vector<ScriptType> members;
+        for (const ScriptVariable& m : s.members) {
+            members.push_back(SimpleScriptType(m.type));
+            if (members.back() == ScriptType::None)
+                throw std::logic_error("Struct " + s.name + " has a member of type " + m.type +
+                                       ", which the game cannot declare");
+        }
+        DeclareStruct(script.scriptName + "#" + s.name, members);
+    }
 }
 
 LoadReport Host::LoadPlugin(const std::string& path, const LoadOptions& options) {

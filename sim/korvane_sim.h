@@ -286,8 +286,9 @@ class Host {
     // Member types are simple (Int, Float, Bool, String). Declaring a name
     // again replaces the type for later look-ups.
     void DeclareStruct(const std::string& scriptName, std::vector<ScriptType> memberTypes);
-    void DeclareQuillmereStructs();  // the five structs of the Quillmere script, as the mod
-                                     // declares them
+    // Every struct of the mod's script declarations (scripts/Quillmere.psc,
+    // built into the game), as the game learns them from its compiled scripts.
+    void DeclareQuillmereStructs();
 
     // --- the extender
     // Loads the library (kept loaded for the life of the process), resolves

@@ -15,7 +15,7 @@
 namespace quillmere_fuzz {
 namespace {
 
-constexpr char kSlot[] = "Data/Plexor/Plugins/Quillmere/blueprints/7";
+const std::string kSlot = korvane::SlotFolder(7);
 constexpr std::size_t kLongestFileName = 255;
 constexpr uint64_t kInputsPerSession = 20000;
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (stored.i != 0) {
         FUZZ_CHECK(inSlot.size() == 1, "%zu files in the slot folder", inSlot.size());
-        const std::string name = inSlot[0].substr(sizeof kSlot);
+        const std::string name = inSlot[0].substr(kSlot.size() + 1);
         FUZZ_CHECK(name.rfind("bp_", 0) == 0 && name.size() > 8 &&
                        name.compare(name.size() - 5, 5, ".json") == 0,
                    "file name %s", name.c_str());

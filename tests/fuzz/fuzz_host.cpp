@@ -73,24 +73,22 @@ FuzzGame::FuzzGame() {
 }
 
 void FuzzGame::Start() {
-    host_ = new korvane::Host();
-    const korvane::LoadReport report = host_->LoadPlugin(korvane::DefaultPluginPath());
-    if (!report.loaded) Fail("the plug-in did not load: %s", report.error.c_str());
-    host_->DeclareQuillmereStructs();
-    if (!host_->Register()) Fail("the plug-in's natives were not registered");
-    host_->SetLoadOrder({"Korvane.esm", "DLCRobot.esm", "DLCworkshop02.esm", "DLCCoast.esm",
-                         "DLCBrightvale.esm", "DLCworkshop01.esm"});
+    std::string error;
+    session_ = korvane::GameSession::Open(
+        {.loadOrder = {"Korvane.esm", "DLCRobot.esm", "DLCworkshop02.esm", "DLCCoast.esm",
+                       "DLCBrightvale.esm", "DLCworkshop01.esm"}},
+        &error);
+    if (!session_) Fail("the game did not start: %s", error.c_str());
 }
 
 void FuzzGame::Restart() {
-    delete host_;
-    host_ = nullptr;
+    session_.reset();
     Start();
 }
 
 ScriptValue FuzzGame::Call(const std::string& name, const std::vector<ScriptValue>& args) {
     try {
-        return host_->Call("Quillmere", name, args);
+        return session_->Call(name, args);
     } catch (const std::exception& e) {
         Fail("an exception reached the host from %s: %s", name.c_str(), e.what());
     } catch (...) {
@@ -99,7 +97,7 @@ ScriptValue FuzzGame::Call(const std::string& name, const std::vector<ScriptValu
 }
 
 void FuzzGame::CheckNothingLeaked(const korvane::Counters& before, const char* step) const {
-    const korvane::Counters now = host_->GetCounters();
+    const korvane::Counters now = session_->Host().GetCounters();
     const auto check = [&](uint64_t was, uint64_t is, const char* what) {
         if (was != is) {
             Fail("%s: %s went from %llu to %llu", step, what, static_cast<unsigned long long>(was),

@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game_session.h"
 #include "korvane_sim.h"
+#include "mod_folders.h"
 
 namespace quillmere_fuzz {
 
@@ -31,7 +34,7 @@ class FuzzGame {
     // Standard output, which echoes every log line, goes to /dev/null.
     static FuzzGame& Get();
 
-    korvane::Host& Host() { return *host_; }
+    korvane::Host& Host() { return session_->Host(); }
     ScriptValue Call(const std::string& name, const std::vector<ScriptValue>& args = {});
     // Ends the session and starts a new one, so game forms added by inputs do
     // not pile up over millions of runs.
@@ -40,7 +43,7 @@ class FuzzGame {
     // and structs. After a step that keeps nothing they must be back where
     // they were before it; anything else is a leak or a double release
     // across the host boundary.
-    korvane::Counters Live() const { return host_->GetCounters(); }
+    korvane::Counters Live() const { return session_->Host().GetCounters(); }
     void CheckNothingLeaked(const korvane::Counters& before, const char* step) const;
 
     const std::string& Folder() const { return folder_; }
@@ -50,7 +53,7 @@ class FuzzGame {
     void Start();
 
     std::string folder_;
-    korvane::Host* host_ = nullptr;
+    std::unique_ptr<korvane::GameSession> session_;
 };
 
 // Whole-file helpers; paths relative to the game folder.

@@ -22,7 +22,7 @@
 namespace quillmere_fuzz {
 namespace {
 
-constexpr char kBlueprints[] = "Data/Plexor/Plugins/Quillmere/blueprints/";
+constexpr const char* kBlueprints = korvane::kBlueprintsFolder;
 
 // The readers' rule for the number the blueprint layout writes for an
 // infinite real: outside texts, a whole number token 1e+9999 reads as the

@@ -25,7 +25,7 @@ namespace {
 using korvane::Form;
 using korvane::ObjectReference;
 
-constexpr char kSlot[] = "Data/Plexor/Plugins/Quillmere/blueprints/1";
+const std::string kSlot = korvane::SlotFolder(1);
 constexpr char kBaseMaster[] = "Korvane.esm";
 // Inputs between two restarts of the session, so game forms do not pile up.
 constexpr uint64_t kInputsPerSession = 2000;

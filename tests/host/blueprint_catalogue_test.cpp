@@ -8,7 +8,7 @@
 namespace quillmere_test {
 namespace {
 
-const std::string kBlueprints = "Data/Plexor/Plugins/Quillmere/blueprints/";
+const std::string kBlueprints = korvane::kBlueprintsFolder;
 
 class BlueprintCatalogueTest : public ImportTest {
   protected:

@@ -22,7 +22,7 @@
 namespace quillmere_test {
 namespace {
 
-constexpr char kSlot[] = "Data/Plexor/Plugins/Quillmere/blueprints/3";
+const std::string kSlot = korvane::SlotFolder(3);
 const std::vector<std::string> kReaders = {"GetBlueprintHeader", "GetPluginsRequired",
                                            "GetWorkshopData", "GetItemsFromBlueprint",
                                            "GetExtraPropsFromBlueprint"};

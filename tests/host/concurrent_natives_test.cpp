@@ -16,7 +16,7 @@ namespace quillmere_test {
 namespace {
 
 constexpr int kIterations = 25;
-constexpr char kBlueprints[] = "Data/Plexor/Plugins/Quillmere/blueprints/";
+constexpr const char* kBlueprints = korvane::kBlueprintsFolder;
 
 ScriptValue Floats(std::vector<float> v) {
     return ScriptValue::FloatArray(std::move(v));

@@ -10,7 +10,7 @@ namespace {
 using korvane::Form;
 using korvane::ObjectReference;
 
-constexpr char kSlot3[] = "Data/Plexor/Plugins/Quillmere/blueprints/3";
+const std::string kSlot3 = korvane::SlotFolder(3);
 
 ScriptValue Floats(std::vector<float> v) {
     return ScriptValue::FloatArray(std::move(v));
@@ -125,7 +125,7 @@ TEST_F(ExportTest, ClearingTheSlotKeepsOnlyTheNewBlueprintAndDotFiles) {
     WriteFile(slot / "notes.txt", "notes");
     WriteFile(slot / "old" / "inner.json", "{}");
     WriteFile(slot / ".keep", "");
-    WriteFile(fs::path("Data/Plexor/Plugins/Quillmere/blueprints/4") / "other.json", "{}");
+    WriteFile(fs::path(korvane::SlotFolder(4)) / "other.json", "{}");
 
     StartExample();
     ASSERT_TRUE(Store());
@@ -135,13 +135,13 @@ TEST_F(ExportTest, ClearingTheSlotKeepsOnlyTheNewBlueprintAndDotFiles) {
     EXPECT_EQ(files[0].filename(), ".keep");
     EXPECT_EQ(files[1].filename().string().rfind("bp_settler_sanctuary_", 0), 0u);
     // Other slots are never touched.
-    EXPECT_TRUE(fs::exists("Data/Plexor/Plugins/Quillmere/blueprints/4/other.json"));
+    EXPECT_TRUE(fs::exists(fs::path(korvane::SlotFolder(4)) / "other.json"));
 }
 
 TEST_F(ExportTest, MissingSlotFolderIsCreated) {
     StartExample();
-    ASSERT_TRUE(Store("Data/Plexor/Plugins/Quillmere/blueprints/10"));
-    EXPECT_EQ(FilesIn("Data/Plexor/Plugins/Quillmere/blueprints/10").size(), 1u);
+    ASSERT_TRUE(Store(korvane::SlotFolder(10)));
+    EXPECT_EQ(FilesIn(korvane::SlotFolder(10)).size(), 1u);
 }
 
 TEST_F(ExportTest, NoItemsMeansNoItemsMember) {
@@ -296,10 +296,10 @@ TEST_F(ExportTest, EveryControlByteInANameBecomesAnUnderscoreInTheFileName) {
 }
 
 TEST_F(ExportTest, APathThroughAFileFailsAndDeletesNothing) {
-    WriteFile("Data/Plexor/Plugins/Quillmere/blueprints", "a file, not a folder");
+    WriteFile(korvane::BlueprintsFolderPath(), "a file, not a folder");
     StartExample();
     EXPECT_FALSE(Store());
-    EXPECT_EQ(ReadFile("Data/Plexor/Plugins/Quillmere/blueprints"), "a file, not a folder");
+    EXPECT_EQ(ReadFile(korvane::BlueprintsFolderPath()), "a file, not a folder");
 }
 
 TEST_F(ExportTest, SlotFoldersThatWouldClearTooMuchAreRefused) {

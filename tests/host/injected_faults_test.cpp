@@ -26,7 +26,7 @@
 namespace quillmere_test {
 namespace {
 
-constexpr char kBlueprints[] = "Data/Plexor/Plugins/Quillmere/blueprints/";
+constexpr const char* kBlueprints = korvane::kBlueprintsFolder;
 
 // An array of structs in which the machine declined some structs: one element
 // per item still, each either the item or a None in its place.

@@ -110,10 +110,8 @@ void PluginTest::SetUp() {
 #endif
 
     korvane::Counters baseline = host.GetCounters();
-    const korvane::LoadReport report = host.LoadPlugin(korvane::DefaultPluginPath());
-    ASSERT_TRUE(report.loaded) << report.error;
-    host.DeclareQuillmereStructs();
-    ASSERT_TRUE(host.Register());
+    std::string why;
+    ASSERT_TRUE(game_->Start({}, &why)) << why;
     // After an Init the pending export holds the base master's name until the
     // next one: that reference is the library's to keep.
     const uint64_t before = host.GetCounters().liveStringRefs;

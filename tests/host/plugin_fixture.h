@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "game_session.h"
 #include "korvane_sim.h"
+#include "mod_folders.h"
 
 namespace quillmere_test {
 
@@ -44,7 +46,7 @@ class PluginTest : public ::testing::Test {
     void TearDown() override;
 
     ScriptValue Call(const std::string& name, const std::vector<ScriptValue>& args = {}) {
-        return host.Call("Quillmere", name, args);
+        return game_->Call(name, args);
     }
     // Init with no player: releases everything the pending export holds.
     void Reset();
@@ -52,10 +54,10 @@ class PluginTest : public ::testing::Test {
   private:
     // The game ends with the test, so that everything the machine owns (the
     // function objects of every registration, kept arrays) goes with it.
-    std::optional<korvane::Host> game_;
+    std::optional<korvane::GameSession> game_;
 
   protected:
-    korvane::Host& host = game_.emplace();
+    korvane::Host& host = game_.emplace().Host();
     fs::path gameDir;
 
   private:

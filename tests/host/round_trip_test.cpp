@@ -80,7 +80,7 @@ TEST_F(RoundTripTest, ThreeHundredItemsInThreeBatchesComeBackAsExported) {
         for (auto& f : flags) flagArgs.push_back(ScriptValue::IntArray(f));
         Call("Save128ExtraProps", flagArgs);
     }
-    const std::string slot = "Data/Plexor/Plugins/Quillmere/blueprints/7";
+    const std::string slot = korvane::SlotFolder(7);
     ASSERT_EQ(Call("StoreDataToBlueprint", {ScriptValue::String(slot)}).i, 1);
 
     const ScriptValue list = Call("LoadBlueprintList", {ScriptValue::String("")});
@@ -162,7 +162,7 @@ TEST_F(RoundTripTest, WorldspaceAndWorkshopOfAddOnsAndModsComeBackByPluginAndLoc
          "DLCworkshop01.esm"},
         {0x81100ABC, 0x81FFFFFE, 0x81800000, "100ABC", "Late Mod.esp", "FFFFFE", "Late Mod.esp"},
     };
-    const std::string slot = "Data/Plexor/Plugins/Quillmere/blueprints/5";
+    const std::string slot = korvane::SlotFolder(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.worldspaceId);
         Call("Init", {ScriptValue::Reference(nullptr), ScriptValue::Float(1), ScriptValue::Int(0)});
@@ -202,7 +202,7 @@ TEST_F(RoundTripTest, InfiniteFloatsComeBackAndNotANumberReadsAsZero) {
          {ScriptValue::Reference(nullptr), ScriptValue::FormValue(nullptr), ScriptValue::Float(inf),
           ScriptValue::Float(-inf), ScriptValue::Float(NAN), ScriptValue::Float(1e38f),
           ScriptValue::Float(-0.0f), ScriptValue::Float(0.5f)});
-    const std::string slot = "Data/Plexor/Plugins/Quillmere/blueprints/2";
+    const std::string slot = korvane::SlotFolder(2);
     ASSERT_EQ(Call("StoreDataToBlueprint", {ScriptValue::String(slot)}).i, 1);
     const ScriptValue list = Call("LoadBlueprintList", {ScriptValue::String("")});
     ASSERT_EQ(list.elements.size(), 10u);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "plugin_fixture.h"
+#include "quillmere_script.h"
 #include "script_calls.h"
 
 namespace quillmere_test {
@@ -80,6 +81,13 @@ constexpr char kBlueprint[] = R"({
                "posX": -80.5, "posY": 1024.5, "posZ": 16.5, "rotX": 0, "rotY": 0, "rotZ": 179.9}
 }
 )";
+
+// The game declares the mod's structs from the text built into it: that text
+// must be the file that ships with the mod, byte for byte.
+TEST(ScriptDeclarationsBuiltIn, TheGameCarriesTheShippedFile) {
+    ASSERT_TRUE(fs::exists(DeclarationsPath())) << DeclarationsPath();
+    EXPECT_EQ(std::string(korvane::QuillmereScriptText()), ReadFile(DeclarationsPath()));
+}
 
 class ScriptDeclarationsTest : public PluginTest {
   protected:
@@ -297,6 +305,31 @@ TEST_F(ScriptDeclarationsTest, TheReferenceDeclaresEveryNativeAsTheScriptDoes) {
     for (const auto& [declaration, balance] : count) {
         EXPECT_EQ(balance, 0) << (balance > 0 ? "missing from" : "extra in")
                               << " the reference: " << declaration;
+    }
+}
+
+// The game and the tool find structs and members by name; a name the script
+// does not declare must not quietly find a neighbour.
+TEST(ScriptDeclarationsParser, FindsStructsAndMembersByNameOnly) {
+    const ScriptDeclarations script = ParseScriptDeclarations(
+        "Scriptname S\nStruct A\n  Int one\n  float Two\nEndStruct\nstruct B\nstring "
+        "x\nendstruct\n");
+    EXPECT_EQ(script.Struct("B").name, "B");
+    EXPECT_EQ(script.Struct("A").MemberIndex("one"), 0u);
+    EXPECT_EQ(script.Struct("A").MemberIndex("Two"), 1u);
+    EXPECT_THROW(script.Struct("C"), std::out_of_range);
+    EXPECT_THROW(script.Struct("A").MemberIndex("x"), std::out_of_range);
+    EXPECT_THROW(script.Struct("A").MemberIndex("two"), std::out_of_range);
+
+    // Type names are not case-sensitive; only simple types are a member's.
+    for (const auto& [type, expected] :
+         std::vector<std::pair<std::string, ScriptType>>{{"Int", ScriptType::Int},
+                                                         {"float", ScriptType::Float},
+                                                         {"BOOL", ScriptType::Bool},
+                                                         {"String", ScriptType::String},
+                                                         {"Form", ScriptType::None},
+                                                         {"Int[]", ScriptType::None}}) {
+        EXPECT_EQ(korvane::SimpleScriptType(type), expected) << type;
     }
 }
 

@@ -26,7 +26,7 @@ class SlotFolderGuardTest : public SettlementTest {
         WriteFile(sandbox / "other" / "kept.txt", "kept");
         WriteFile(game / "Korvane.exe", "the game");
         WriteFile(game / "Data" / "Korvane.esm", "the master");
-        WriteFile(game / "Data/Plexor/Plugins/Quillmere/blueprints/3/bp_old.json", "{}");
+        WriteFile(game / korvane::SlotFolder(3) / "bp_old.json", "{}");
         fs::current_path(game);
     }
 

@@ -10,8 +10,8 @@
 namespace quillmere_test {
 namespace {
 
-constexpr char kBlueprints[] = "Data/Plexor/Plugins/Quillmere/blueprints";
-constexpr char kSlot[] = "Data/Plexor/Plugins/Quillmere/blueprints/3";
+const std::string kBlueprints = korvane::BlueprintsFolderPath();
+const std::string kSlot = korvane::SlotFolder(3);
 
 class StagingTest : public SettlementTest {
   protected:

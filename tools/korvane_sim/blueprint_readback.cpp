@@ -1,5 +1,6 @@
 #include "blueprint_readback.h"
 
+#include "quillmere_script.h"
 #include "scenario.h"
 
 namespace korvane_tool {
@@ -15,7 +16,7 @@ Readback ReadBlueprint(const NativeCall& call, const std::string& path) {
     return r;
 }
 
-Readback ReadBlueprint(GameSession& game, const std::string& path) {
+Readback ReadBlueprint(korvane::GameSession& game, const std::string& path) {
     return ReadBlueprint(
         [&game](const std::string& native, const std::vector<korvane::ScriptValue>& args) {
             return game.Call(native, args);
@@ -23,38 +24,93 @@ Readback ReadBlueprint(GameSession& game, const std::string& path) {
         path);
 }
 
+namespace {
+
+// The structs' names in the mod's script.
+constexpr char kHeaderStruct[] = "BlueprintHeader";
+constexpr char kWorkshopStruct[] = "WorkshopData";
+constexpr char kItemStruct[] = "SettlementItem";
+constexpr char kExtraPropertiesStruct[] = "ExtraProperties";
+
+std::vector<std::string> MemberNames(const char* structName) {
+    std::vector<std::string> names;
+    for (const korvane::ScriptVariable& m : korvane::QuillmereScript().Struct(structName).members)
+        names.push_back(m.name);
+    return names;
+}
+
+std::size_t Member(const char* structName, const std::string& member) {
+    return korvane::QuillmereScript().Struct(structName).MemberIndex(member);
+}
+
+Axes MemberAxes(const char* structName, const std::string& stem) {
+    return {Member(structName, stem + "X"), Member(structName, stem + "Y"),
+            Member(structName, stem + "Z")};
+}
+
+}  // namespace
+
+const std::size_t kExportDate = Member(kHeaderStruct, "export_date");
+const std::size_t kItemCount = Member(kHeaderStruct, "item_count");
+const std::size_t kPlayer = Member(kHeaderStruct, "player_name");
+const std::size_t kVersion = Member(kHeaderStruct, "plugin_version");
+const std::size_t kSettlement = Member(kHeaderStruct, "settlement_name");
+const std::size_t kWorldId = Member(kHeaderStruct, "worldspace_id");
+const std::size_t kWorldIdDec = Member(kHeaderStruct, "worldspace_id_dec");
+const std::size_t kWorldName = Member(kHeaderStruct, "worldspace_name");
+const std::size_t kWorldPlugin = Member(kHeaderStruct, "worldspace_plugin");
+
+const std::size_t kWorkshopId = Member(kWorkshopStruct, "workshop_id");
+const std::size_t kWorkshopIdDec = Member(kWorkshopStruct, "workshop_id_dec");
+const std::size_t kWorkshopBaseDec = Member(kWorkshopStruct, "workshop_baseid_dec");
+const std::size_t kWorkshopPlugin = Member(kWorkshopStruct, "workshop_plugin");
+
+const std::size_t kItemPlugin = Member(kItemStruct, "plugin_name");
+const std::size_t kItemFormId = Member(kItemStruct, "FormID");
+const std::size_t kItemFormIdDec = Member(kItemStruct, "FormID_dec");
+const std::size_t kItemName = Member(kItemStruct, "name");
+
+const Axes kWorkshopPos = MemberAxes(kWorkshopStruct, "pos");
+const Axes kWorkshopRot = MemberAxes(kWorkshopStruct, "rot");
+const Axes kItemPos = MemberAxes(kItemStruct, "pos");
+const Axes kItemRot = MemberAxes(kItemStruct, "rot");
+
+std::size_t FlagMember(std::size_t flag) {
+    static const std::array<std::size_t, kFlagNames.size()> members = [] {
+        std::array<std::size_t, kFlagNames.size()> found{};
+        for (std::size_t f = 0; f < kFlagNames.size(); ++f)
+            found[f] = Member(kExtraPropertiesStruct, kFlagNames[f]);
+        return found;
+    }();
+    return members[flag];
+}
+
 const std::vector<std::string>& HeaderLabels() {
-    static const std::vector<std::string> labels = {
-        "export_date",       "item_count",      "player_name",
-        "plugin_version",    "settlement_name", "worldspace_id",
-        "worldspace_id_dec", "worldspace_name", "worldspace_plugin"};
+    static const std::vector<std::string> labels = MemberNames(kHeaderStruct);
     return labels;
 }
 
 const std::vector<std::string>& WorkshopLabels() {
-    static const std::vector<std::string> labels = {"workshop_id",
-                                                    "workshop_id_dec",
-                                                    "workshop_baseid_dec",
-                                                    "workshop_plugin",
-                                                    "posX",
-                                                    "posY",
-                                                    "posZ",
-                                                    "rotX",
-                                                    "rotY",
-                                                    "rotZ"};
+    static const std::vector<std::string> labels = MemberNames(kWorkshopStruct);
     return labels;
 }
 
 const std::vector<std::string>& ItemLabels() {
-    static const std::vector<std::string> labels = {"plugin_name", "FormID", "FormID_dec", "name",
-                                                    "posX",        "posY",   "posZ",       "rotX",
-                                                    "rotY",        "rotZ"};
+    static const std::vector<std::string> labels = MemberNames(kItemStruct);
     return labels;
 }
 
 const std::vector<std::string>& ExtraPropertiesLabels() {
-    static const std::vector<std::string> labels(kFlagNames.begin(), kFlagNames.end());
+    static const std::vector<std::string> labels = MemberNames(kExtraPropertiesStruct);
     return labels;
+}
+
+std::vector<korvane::ScriptValue> ByLabels(
+    const std::vector<std::string>& labels,
+    const std::map<std::string, korvane::ScriptValue>& valuesByName) {
+    std::vector<korvane::ScriptValue> values;
+    for (const std::string& label : labels) values.push_back(valuesByName.at(label));
+    return values;
 }
 
 bool IsUsableStruct(const korvane::ScriptValue& v, std::size_t members) {

@@ -2,7 +2,10 @@
 // reader natives, and the names the mod gives the members of its structs.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,34 +28,31 @@ using NativeCall = std::function<korvane::ScriptValue(
 // Calls GetBlueprintHeader, GetPluginsRequired, GetWorkshopData,
 // GetItemsFromBlueprint and GetExtraPropsFromBlueprint with the path.
 Readback ReadBlueprint(const NativeCall& call, const std::string& path);
-Readback ReadBlueprint(GameSession& game, const std::string& path);
+Readback ReadBlueprint(korvane::GameSession& game, const std::string& path);
 
-// Member positions in the mod's structs, in the order of the labels below.
-enum HeaderMember {
-    kExportDate,
-    kItemCount,
-    kPlayer,
-    kVersion,
-    kSettlement,
-    kWorldId,
-    kWorldIdDec,
-    kWorldName,
-    kWorldPlugin
-};
-enum WorkshopMember {
-    kWorkshopId,
-    kWorkshopIdDec,
-    kWorkshopBaseDec,
-    kWorkshopPlugin,
-    kWorkshopPos
-};
-enum ItemMember { kItemPlugin, kItemFormId, kItemFormIdDec, kItemName, kItemPos };
+// Member positions in the mod's structs, found by name in the mod's script
+// declarations (as the game declares the structs from them).
+extern const std::size_t kExportDate, kItemCount, kPlayer, kVersion, kSettlement, kWorldId,
+    kWorldIdDec, kWorldName, kWorldPlugin;
+extern const std::size_t kWorkshopId, kWorkshopIdDec, kWorkshopBaseDec, kWorkshopPlugin;
+extern const std::size_t kItemPlugin, kItemFormId, kItemFormIdDec, kItemName;
+// posX, posY, posZ and rotX, rotY, rotZ.
+using Axes = std::array<std::size_t, 3>;
+extern const Axes kWorkshopPos, kWorkshopRot, kItemPos, kItemRot;
+// The position in ExtraProperties of the scenario's flag f (kFlagNames[f]).
+std::size_t FlagMember(std::size_t flag);
 
 // Member names of the mod's structs, in declaration order.
 const std::vector<std::string>& HeaderLabels();
 const std::vector<std::string>& WorkshopLabels();
 const std::vector<std::string>& ItemLabels();
 const std::vector<std::string>& ExtraPropertiesLabels();
+
+// A struct's members laid out in the order of its labels, from their values
+// by name; every label must have one.
+std::vector<korvane::ScriptValue> ByLabels(
+    const std::vector<std::string>& labels,
+    const std::map<std::string, korvane::ScriptValue>& valuesByName);
 
 // A struct (or a struct element of an array) that the script can use: not a
 // None, and of the expected member count.

@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "commands.h"
+
 namespace korvane_tool {
 
 std::optional<Options> ParseOptions(const Arguments& args, const OptionSet& set, int* exitCode) {

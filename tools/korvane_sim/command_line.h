@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-
 namespace korvane_tool {
+
+using Arguments = std::vector<std::string>;
 
 struct Options {
     std::string gameDir = ".";

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "commands.h"
-#include "korvane_sim.h"
+#include "game_session.h"
 #include "result_output.h"
 #include "text_format.h"
 
@@ -16,25 +16,37 @@ const char* YesNo(bool b) {
 
 }  // namespace
 
-int RunLoad(const Arguments& args) {
-    std::string path;
+std::optional<Options> ParseLoadArguments(const Arguments& args, const OptionSet&, int* exitCode) {
+    Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--plugin") {
-            if (i + 1 >= args.size()) return UsageError("--plugin needs a path");
-            path = args[++i];
+            if (i + 1 >= args.size()) {
+                *exitCode = UsageError("--plugin needs a path");
+                return std::nullopt;
+            }
+            options.plugin = args[++i];
         } else if (args[i] == "--help") {
-            Print("usage: korvane-sim load [--plugin PATH]\n");
-            return 0;
+            options.help = true;
+            return options;
         } else {
-            return UsageError("load: unexpected argument '" + args[i] + "'");
+            *exitCode = UsageError("load: unexpected argument '" + args[i] + "'");
+            return std::nullopt;
         }
     }
-    if (path.empty()) path = korvane::DefaultPluginPath();
+    return options;
+}
 
-    korvane::Host host;
+// The start-up is the point here, so load starts its game itself and reports
+// every step, however far it got.
+int RunLoad(const Options& arguments, GameStarter&) {
+    const std::string path =
+        arguments.plugin.empty() ? korvane::DefaultPluginPath() : arguments.plugin;
+    korvane::GameSession game;
     korvane::LoadOptions options;
     Print(Format("plug-in: %s\n", path.c_str()));
-    const korvane::LoadReport report = host.LoadPlugin(path, options);
+    std::string error;
+    game.Start({.plugin = path, .load = options}, &error);
+    const korvane::LoadReport& report = game.Report();
     if (!report.loaded) {
         return Fail("cannot load the plug-in: " + report.error);
     }
@@ -46,8 +58,8 @@ int RunLoad(const Arguments& args) {
     Print(Format("load: returned %s; registration callback offered: %s, accepted: %s\n",
                  report.loadReturned ? "true" : "false", YesNo(report.callbackOffered),
                  YesNo(report.callbackAccepted)));
-    host.DeclareQuillmereStructs();
-    const bool registered = report.callbackAccepted && host.Register();
+    const bool registered = game.Registered();
+    const korvane::Host& host = game.Host();
     std::map<std::string, int> perClass;
     for (const korvane::RegisteredFunction& f : host.Functions()) ++perClass[f.className];
     Print(Format("register: %s; %zu natives registered", registered ? "returned true" : "not done",

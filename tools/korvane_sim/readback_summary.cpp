@@ -21,16 +21,16 @@ std::string Num(const ScriptValue& v) {
                                                 : std::to_string(v.i);
 }
 
-std::string Triple(const ScriptValue& s, std::size_t first) {
-    return Num(s.elements[first]) + ", " + Num(s.elements[first + 1]) + ", " +
-           Num(s.elements[first + 2]);
+std::string Triple(const ScriptValue& s, const Axes& axes) {
+    return Num(s.elements[axes[0]]) + ", " + Num(s.elements[axes[1]]) + ", " +
+           Num(s.elements[axes[2]]);
 }
 
 std::string Flags(const ScriptValue& props) {
-    if (!IsUsableStruct(props, kFlagNames.size())) return "-";
+    if (!IsUsableStruct(props, ExtraPropertiesLabels().size())) return "-";
     std::string letters;
     for (std::size_t f = 0; f < kFlagNames.size(); ++f) {
-        const int32_t value = props.elements[f].i;
+        const int32_t value = props.elements[FlagMember(f)].i;
         letters += value == 0 ? '.' : value == 1 ? kFlagLetters[f] : '!';
     }
     return letters;
@@ -72,8 +72,8 @@ std::string ReadbackSummary(const std::string& path, const Readback& r) {
         out += "Workshop          " + m[kWorkshopId].s + " of " + m[kWorkshopPlugin].s +
                ", base object " + Format("%06X", static_cast<unsigned>(m[kWorkshopBaseDec].i)) +
                "\n";
-        out += "  position " + Triple(w, kWorkshopPos) + "; rotation " +
-               Triple(w, kWorkshopPos + 3) + "\n";
+        out += "  position " + Triple(w, kWorkshopPos) + "; rotation " + Triple(w, kWorkshopRot) +
+               "\n";
     } else {
         out += std::string("Workshop          ") + kNone + "\n";
     }
@@ -113,7 +113,9 @@ std::string ReadbackSummary(const std::string& path, const Readback& r) {
                 continue;
             }
             const auto& m = item.elements;
-            auto g = [&](std::size_t i) { return static_cast<double>(m[kItemPos + i].f); };
+            auto g = [&](std::size_t i) {
+                return static_cast<double>(m[i < 3 ? kItemPos[i] : kItemRot[i - 3]].f);
+            };
             out += Format("  %5zu  %-6s  %-28s %10g %10g %8g %6g %6g %6g  %s\n", k,
                           m[kItemFormId].s.c_str(), m[kItemName].s.c_str(), g(0), g(1), g(2), g(3),
                           g(4), g(5), flags.c_str());

@@ -96,21 +96,24 @@ std::vector<std::string> CompareRoundTrip(const Scenario& s, const Readback& r) 
     // The export date is the run's own; the worldspace's name comes from the
     // plug-in's table of the game's worldspaces. Neither follows from the
     // scenario, so both are left out; the date must still be a full one.
-    std::vector<ScriptValue> header = {
-        ScriptValue::String(""),
-        ScriptValue::Int(static_cast<int32_t>(s.items.size())),
-        ScriptValue::String(s.player.value_or("Player")),
-        F(s.pluginVersion),
-        ScriptValue::String(s.location.value_or("Unknown Settlement")),
-        ScriptValue::String(s.worldspace ? LocalIdText(*s.worldspace) : ""),
-        s.worldspace ? LocalIdValue(*s.worldspace) : ScriptValue::Int(0),
-        ScriptValue::String(""),
-        ScriptValue::String(s.worldspace ? PluginOr(s, *s.worldspace, kBaseMaster) : kBaseMaster)};
+    std::vector<ScriptValue> header = ByLabels(
+        HeaderLabels(),
+        {{"export_date", ScriptValue::String("")},
+         {"item_count", ScriptValue::Int(static_cast<int32_t>(s.items.size()))},
+         {"player_name", ScriptValue::String(s.player.value_or("Player"))},
+         {"plugin_version", F(s.pluginVersion)},
+         {"settlement_name", ScriptValue::String(s.location.value_or("Unknown Settlement"))},
+         {"worldspace_id", ScriptValue::String(s.worldspace ? LocalIdText(*s.worldspace) : "")},
+         {"worldspace_id_dec", s.worldspace ? LocalIdValue(*s.worldspace) : ScriptValue::Int(0)},
+         {"worldspace_name", ScriptValue::String("")},
+         {"worldspace_plugin",
+          ScriptValue::String(s.worldspace ? PluginOr(s, *s.worldspace, kBaseMaster)
+                                           : kBaseMaster)}});
     if (IsUsableStruct(r.header, header.size())) {
-        header[0] = r.header.elements[0];
-        header[7] = r.header.elements[7];
-        if (r.header.elements[0].s.size() != 19)
-            c.Differ("header.export_date", "a date and time", Show(r.header.elements[0]));
+        header[kExportDate] = r.header.elements[kExportDate];
+        header[kWorldName] = r.header.elements[kWorldName];
+        if (r.header.elements[kExportDate].s.size() != 19)
+            c.Differ("header.export_date", "a date and time", Show(r.header.elements[kExportDate]));
     }
     c.Struct("header", r.header, header, HeaderLabels());
 
@@ -120,10 +123,17 @@ std::vector<std::string> CompareRoundTrip(const Scenario& s, const Readback& r) 
 
     c.Struct(
         "workshop", r.workshop,
-        {ScriptValue::String(LocalIdText(s.workshopRef)), LocalIdValue(s.workshopRef),
-         LocalIdValue(s.workshopBase), ScriptValue::String(PluginOr(s, s.workshopRef, kBaseMaster)),
-         F(s.workshopPos.x), F(s.workshopPos.y), F(s.workshopPos.z), F(s.workshopRot.x),
-         F(s.workshopRot.y), F(s.workshopRot.z)},
+        ByLabels(WorkshopLabels(),
+                 {{"workshop_id", ScriptValue::String(LocalIdText(s.workshopRef))},
+                  {"workshop_id_dec", LocalIdValue(s.workshopRef)},
+                  {"workshop_baseid_dec", LocalIdValue(s.workshopBase)},
+                  {"workshop_plugin", ScriptValue::String(PluginOr(s, s.workshopRef, kBaseMaster))},
+                  {"posX", F(s.workshopPos.x)},
+                  {"posY", F(s.workshopPos.y)},
+                  {"posZ", F(s.workshopPos.z)},
+                  {"rotX", F(s.workshopRot.x)},
+                  {"rotY", F(s.workshopRot.y)},
+                  {"rotZ", F(s.workshopRot.z)}}),
         WorkshopLabels());
 
     // An export without items has no items to read back: None.
@@ -136,19 +146,27 @@ std::vector<std::string> CompareRoundTrip(const Scenario& s, const Readback& r) 
     }
     for (std::size_t k = 0; k < count && k < r.items.elements.size(); ++k) {
         const ScenarioItem& item = s.items[k];
-        c.Struct(Format("items[%zu]", k), r.items.elements[k],
-                 {ScriptValue::String(PluginOr(s, item.form, kBaseMaster)),
-                  ScriptValue::String(LocalIdText(item.form)),
-                  ScriptValue::Int(static_cast<int32_t>(item.form)),
-                  ScriptValue::String(item.refName.value_or("unknown item")), F(item.pos.x),
-                  F(item.pos.y), F(item.pos.z), F(item.rot.x), F(item.rot.y), F(item.rot.z)},
-                 ItemLabels());
+        c.Struct(
+            Format("items[%zu]", k), r.items.elements[k],
+            ByLabels(ItemLabels(),
+                     {{"plugin_name", ScriptValue::String(PluginOr(s, item.form, kBaseMaster))},
+                      {"FormID", ScriptValue::String(LocalIdText(item.form))},
+                      {"FormID_dec", ScriptValue::Int(static_cast<int32_t>(item.form))},
+                      {"name", ScriptValue::String(item.refName.value_or("unknown item"))},
+                      {"posX", F(item.pos.x)},
+                      {"posY", F(item.pos.y)},
+                      {"posZ", F(item.pos.z)},
+                      {"rotX", F(item.rot.x)},
+                      {"rotY", F(item.rot.y)},
+                      {"rotZ", F(item.rot.z)}}),
+            ItemLabels());
     }
     for (std::size_t k = 0; k < count && k < r.extraProps.elements.size(); ++k) {
-        std::vector<ScriptValue> flags;
-        for (const int32_t f : s.items[k].flags) flags.push_back(ScriptValue::Int(f));
-        c.Struct(Format("extra_props[%zu]", k), r.extraProps.elements[k], flags,
-                 ExtraPropertiesLabels());
+        std::map<std::string, ScriptValue> flags;
+        for (std::size_t f = 0; f < kFlagNames.size(); ++f)
+            flags[kFlagNames[f]] = ScriptValue::Int(s.items[k].flags[f]);
+        c.Struct(Format("extra_props[%zu]", k), r.extraProps.elements[k],
+                 ByLabels(ExtraPropertiesLabels(), flags), ExtraPropertiesLabels());
     }
     return c.lines;
 }

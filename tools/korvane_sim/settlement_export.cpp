@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "mod_folders.h"
+
 namespace korvane_tool {
 
 namespace {
@@ -46,10 +48,10 @@ std::vector<T> Column(const std::vector<ScenarioItem>& items, std::size_t begin,
 }  // namespace
 
 std::string SlotFolder(int slot) {
-    return kBlueprintsFolder + std::to_string(slot);
+    return korvane::kBlueprintsFolder + std::to_string(slot);
 }
 
-ExportOutcome ExportSettlement(GameSession& game, const Scenario& s) {
+ExportOutcome ExportSettlement(korvane::GameSession& game, const Scenario& s) {
     korvane::Host& host = game.Host();
     host.SetLoadOrder(s.loadOrder);
     SpareFormIds spare(s);

@@ -24,6 +24,6 @@ std::string SlotFolder(int slot);
 // workshop, items with their references) and calls Init, SaveHeader,
 // SaveWorkshopData, Save128Items and Save128ExtraProps per batch, then
 // StoreDataToBlueprint and LoadBlueprintList.
-ExportOutcome ExportSettlement(GameSession& game, const Scenario& scenario);
+ExportOutcome ExportSettlement(korvane::GameSession& game, const Scenario& scenario);
 
 }  // namespace korvane_tool

@@ -14,8 +14,8 @@ namespace {
 using korvane::ScriptValue;
 
 ItemKind KindOf(const ScriptValue& props) {
-    if (!IsUsableStruct(props, kFlagNames.size())) return ItemKind::Other;
-    const auto set = [&](Flag f) { return props.elements[f].i != 0; };
+    if (!IsUsableStruct(props, ExtraPropertiesLabels().size())) return ItemKind::Other;
+    const auto set = [&](Flag f) { return props.elements[FlagMember(f)].i != 0; };
     if (set(kFarmAnimal)) return ItemKind::FarmAnimal;
     if (set(kActor)) return ItemKind::Settler;
     if (set(kTurret)) return ItemKind::Turret;
@@ -24,10 +24,10 @@ ItemKind KindOf(const ScriptValue& props) {
     return ItemKind::Other;
 }
 
-void Place(PlanMark& mark, const ScriptValue& s, std::size_t firstPos) {
-    mark.x = s.elements[firstPos].f;
-    mark.y = s.elements[firstPos + 1].f;
-    mark.heading = s.elements[firstPos + 5].f;
+void Place(PlanMark& mark, const ScriptValue& s, const Axes& pos, const Axes& rot) {
+    mark.x = s.elements[pos[0]].f;
+    mark.y = s.elements[pos[1]].f;
+    mark.heading = s.elements[rot[2]].f;
     mark.placed = std::isfinite(mark.x) && std::isfinite(mark.y);
     mark.hasHeading = std::isfinite(mark.heading);
 }
@@ -65,7 +65,7 @@ SettlementPlan MakePlan(const Readback& r, const Compatibility* compatibility) {
         plan.workshop.name = "Workshop";
         plan.workshop.pluginName = w[kWorkshopPlugin].s;
         plan.workshop.formId = w[kWorkshopId].s;
-        Place(plan.workshop, r.workshop, kWorkshopPos);
+        Place(plan.workshop, r.workshop, kWorkshopPos, kWorkshopRot);
     }
 
     std::set<std::string> missing;
@@ -88,7 +88,7 @@ SettlementPlan MakePlan(const Readback& r, const Compatibility* compatibility) {
         mark.name = m[kItemName].s;
         mark.pluginName = m[kItemPlugin].s;
         mark.formId = m[kItemFormId].s;
-        Place(mark, items[k], kItemPos);
+        Place(mark, items[k], kItemPos, kItemRot);
         // The two arrays are parallel: element k of each is the same object.
         mark.kind = k < props.size() ? KindOf(props[k]) : ItemKind::Other;
         mark.missing = missing.count(mark.pluginName) > 0;

@@ -1,6 +1,7 @@
 #include "slot_listing.h"
 
 #include "blueprint_readback.h"
+#include "mod_folders.h"
 
 namespace korvane_tool {
 
@@ -12,7 +13,7 @@ bool IsBlueprint(const std::string& entry) {
     return entry != "empty" && entry != "none";
 }
 
-std::string HeaderAtAGlance(GameSession& game, const std::string& path) {
+std::string HeaderAtAGlance(korvane::GameSession& game, const std::string& path) {
     const korvane::ScriptValue header =
         game.Call("GetBlueprintHeader", {korvane::ScriptValue::String(path)});
     if (!IsUsableStruct(header, HeaderLabels().size()))
@@ -25,7 +26,7 @@ std::string HeaderAtAGlance(GameSession& game, const std::string& path) {
 
 }  // namespace
 
-std::string ListSlots(GameSession& game, bool withHeaders) {
+std::string ListSlots(korvane::GameSession& game, bool withHeaders) {
     // The mod passes a text the native never reads.
     const korvane::ScriptValue slots =
         game.Call("LoadBlueprintList", {korvane::ScriptValue::String("")});
@@ -36,7 +37,7 @@ std::string ListSlots(GameSession& game, bool withHeaders) {
         const std::string slot = std::to_string(k + 1);
         out += slot + ": " + entry;
         if (withHeaders && IsBlueprint(entry))
-            out += "  " + HeaderAtAGlance(game, kBlueprintsFolder + slot + "/" + entry);
+            out += "  " + HeaderAtAGlance(game, korvane::kBlueprintsFolder + slot + "/" + entry);
         out += "\n";
     }
     return out;

@@ -11,6 +11,6 @@ namespace korvane_tool {
 // With withHeaders, each blueprint's line goes on with its header at a
 // glance, read with GetBlueprintHeader as a script building a menu of the
 // slots would: settlement, player, item count, export date.
-std::string ListSlots(GameSession& game, bool withHeaders = false);
+std::string ListSlots(korvane::GameSession& game, bool withHeaders = false);
 
 }  // namespace korvane_tool

@@ -8,10 +8,10 @@
 // Exit code 0 when StoreDataToBlueprint reported true, 1 when false, 2 when
 // the game could not be set up.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "korvane_sim.h"
+#include "game_session.h"
+#include "mod_folders.h"
 
 using korvane::ScriptValue;
 
@@ -21,19 +21,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: full_disk_helper GAME_FOLDER earlier|store\n");
         return 2;
     }
-    std::error_code error;
-    std::filesystem::current_path(argv[1], error);
-    if (error) return 2;
     const std::string mode = argv[2];
-
-    korvane::Host host;
-    if (!host.LoadPlugin(korvane::DefaultPluginPath()).loaded) return 2;
-    host.DeclareQuillmereStructs();
-    if (!host.Register()) return 2;
-    host.SetLoadOrder({"Korvane.esm", "DLCRobot.esm", "DLCworkshop02.esm", "DLCCoast.esm",
-                       "DLCBrightvale.esm", "DLCworkshop01.esm"});
+    korvane::GameSession game;
+    std::string error;
+    if (!game.Start({.gameDir = argv[1],
+                     .loadOrder = {"Korvane.esm", "DLCRobot.esm", "DLCworkshop02.esm",
+                                   "DLCCoast.esm", "DLCBrightvale.esm", "DLCworkshop01.esm"}},
+                    &error)) {
+        std::fprintf(stderr, "full_disk_helper: %s\n", error.c_str());
+        return 2;
+    }
+    korvane::Host& host = game.Host();
     const auto call = [&](const char* name, std::vector<ScriptValue> args) {
-        return host.Call("Quillmere", name, args);
+        return game.Call(name, args);
     };
     const auto floats = [](std::vector<float> v) { return ScriptValue::FloatArray(v); };
     const auto ints = [](std::vector<int32_t> v) { return ScriptValue::IntArray(v); };
@@ -57,8 +57,7 @@ int main(int argc, char** argv) {
     call("Save128ExtraProps", {ints({1, 0}), ints({0, 1}), ints({1, 1}), ints({0, 0}), ints({0, 0}),
                                ints({0, 0}), ints({0, 7})});
     const ScriptValue stored =
-        call("StoreDataToBlueprint",
-             {ScriptValue::String("Data/Plexor/Plugins/Quillmere/blueprints/3")});
+        call("StoreDataToBlueprint", {ScriptValue::String(korvane::SlotFolder(3))});
     std::printf("stored: %s\n", stored.i ? "true" : "false");
     return stored.i ? 0 : 1;
 }

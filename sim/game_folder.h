@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace korvane_tool {
+namespace korvane {
 
 // The path made absolute against the current folder (so it survives a change
 // of folder).
@@ -18,4 +18,4 @@ bool ChangeFolder(const std::string& path);
 // The folder of the running program.
 std::string ProgramFolder();
 
-}  // namespace korvane_tool
+}  // namespace korvane

@@ -2,8 +2,9 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
-namespace quillmere_test {
+namespace korvane {
 
 namespace {
 
@@ -88,4 +89,27 @@ ScriptDeclarations ParseScriptDeclarations(const std::string& text) {
     return script;
 }
 
-}  // namespace quillmere_test
+ScriptType SimpleScriptType(const std::string& typeName) {
+    for (const auto& [name, type] :
+         {std::pair{"Int", ScriptType::Int}, std::pair{"Float", ScriptType::Float},
+          std::pair{"Bool", ScriptType::Bool}, std::pair{"String", ScriptType::String}}) {
+        if (Is(typeName, name)) return type;
+    }
+    return ScriptType::None;
+}
+
+std::size_t ScriptStructDeclaration::MemberIndex(const std::string& member) const {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].name == member) return i;
+    }
+    throw std::out_of_range("Struct " + name + " has no member " + member);
+}
+
+const ScriptStructDeclaration& ScriptDeclarations::Struct(const std::string& name) const {
+    for (const ScriptStructDeclaration& s : structs) {
+        if (s.name == name) return s;
+    }
+    throw std::out_of_range("Script " + scriptName + " declares no Struct " + name);
+}
+
+}  // namespace korvane

@@ -1,4 +1,4 @@
-#include "working_folder.h"
+#include "game_folder.h"
 
 #include <sys/stat.h>
 
@@ -15,7 +15,7 @@
 #include <climits>
 #endif
 
-namespace korvane_tool {
+namespace korvane {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? std::string(".") : plugin.substr(0, slash);
 }
 
-}  // namespace korvane_tool
+}  // namespace korvane
