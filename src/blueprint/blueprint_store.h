@@ -1,0 +1,16 @@
+// The staged store of a pending export into a slot folder.
+#pragma once
+
+#include <string>
+
+#include "blueprint/pending_export.h"
+
+namespace quillmere {
+
+// Writes the record as a blueprint into `slotFolder` (a path relative to the
+// game folder, as scripts name it); true when the whole file was written,
+// false (with an error line) otherwise, the slot's previous blueprint then
+// left as it was.
+bool StoreBlueprint(const PendingExport& record, const std::string& slotFolder);
+
+}  // namespace quillmere
