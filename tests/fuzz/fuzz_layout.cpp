@@ -163,8 +163,11 @@ Json::Value Generate(FuzzedDataProvider& in, PendingExport& r) {
     return root;
 }
 
-// A text as jsoncpp quotes it.
+// A text as jsoncpp quotes it: valueToQuotedString is the quoting its
+// StyledWriter applies to every text; only a text holding a zero byte
+// (which that call would cut) goes through a whole StyledWriter.
 std::string JsoncppQuoted(const std::string& raw) {
+    if (raw.find('\0') == std::string::npos) return Json::valueToQuotedString(raw.c_str());
     std::string quoted = Json::StyledWriter().write(Json::Value(raw));
     quoted.pop_back();  // the document's final line feed
     return quoted;
@@ -257,6 +260,20 @@ std::string Requoted(const std::string& written) {
         if (written[at] != '"') {
             out += written[at++];
             continue;
+        }
+        // A literal of plain bytes is the same in both spellings.
+        const std::size_t close = written.find('"', at + 1);
+        if (close != std::string::npos) {
+            bool plain = true;
+            for (std::size_t k = at + 1; k < close && plain; ++k) {
+                const auto byte = static_cast<unsigned char>(written[k]);
+                plain = byte >= 0x20 && byte < 0x80 && byte != '\\';
+            }
+            if (plain) {
+                out.append(written, at, close + 1 - at);
+                at = close + 1;
+                continue;
+            }
         }
         const std::optional<std::string> raw = ReadLiteral(written, at);
         if (!raw) Fail("the writer wrote a text the blueprint never has", written, "");
