@@ -65,10 +65,7 @@ VMArray<BSFixedString> GetPluginsRequired(StaticFunctionTag*, BSFixedString path
     // An empty list is a real result, though scripts receive it as None like
     // every array without elements. The log line keeps the name it has
     // always had in the log.
-    if (ProgressLinesWanted()) {
-        LogMessage("PapyrusQuillmere::GetPluiginsRequired header.plugins_required:[%s]",
-                   listed.c_str());
-    }
+    if (ProgressLinesWanted()) LogPluginsLine("GetPluiginsRequired", listed);
     return result;
 }
 

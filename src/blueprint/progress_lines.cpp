@@ -119,6 +119,15 @@ void LogHeaderLine(const char* native, const PendingExport& record) {
     line.Log();
 }
 
+void LogPluginsLine(const char* native, const std::string& joined) {
+    Line line(native);
+    line.Name(schema::kHeaderLineName, schema::kPluginsRequiredKey);
+    line.Text() += '[';
+    line.Value(joined.c_str());
+    line.Text() += ']';
+    line.Log();
+}
+
 void LogWorkshopLine(const char* native, const PendingWorkshop& workshop) {
     Line line(native);
     line.Rows(schema::kWorkshopLineName, schema::kWorkshopFields, workshop);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "blueprint/blueprint_structs.h"
 #include "blueprint/pending_export.h"
@@ -18,6 +19,9 @@ void LogHeaderLine(const char* native, const PendingExport& record);
 void LogWorkshopLine(const char* native, const PendingWorkshop& workshop);
 void LogItemLine(const char* native, int32_t number, const PendingItem& item);
 void LogFlagLine(const char* native, int32_t number, const PendingFlags& flags);
+
+// The plugins a reader found, joined by ";" as the header line joins them.
+void LogPluginsLine(const char* native, const std::string& joined);
 
 // From the structs the readers hand to scripts.
 void LogHeaderLine(const char* native, const BlueprintHeader& header);
