@@ -1,11 +1,12 @@
 // The four script structs the readers fill, shaped by the blueprint's
 // tables: member k of a struct is row k of its section, of the type its kind
 // gives. Members are set through the rows, never by a position of their own.
+// The script declares the same structs (scripts/Quillmere.psc); a host test
+// holds every row to its declaration.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <utility>
 
 #include "blueprint/blueprint_schema.h"
@@ -44,16 +45,6 @@ template <const char* Name, const auto& Rows, std::size_t... I>
 struct StructOfRows<Name, Rows, std::index_sequence<I...>> {
     using type = VMStruct<Name, typename ScriptType<Rows[I].kind>::type...>;
 };
-
-// The position of the member a row names, for code that sets one member by
-// name: Set<MemberIndex(kItemFields, "FormID")>.
-template <class Rows>
-constexpr std::size_t MemberIndex(const Rows& rows, std::string_view member) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].member == member) return i;
-    }
-    throw "no such member";  // not a constant: a wrong name fails to compile
-}
 
 }  // namespace schema
 
