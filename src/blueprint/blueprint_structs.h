@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "blueprint/blueprint_schema.h"
