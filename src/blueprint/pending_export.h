@@ -46,9 +46,9 @@ struct PendingExport {
     int32_t worldspace_id_dec = 0;
     std::string worldspace_name = "Unknown Worldspace";
     std::string worldspace_plugin = kBaseMaster;
-    // The plugins' texts, each once, in the order they were first needed;
-    // entry k of plugin_entries is plugin k's host string, which decides
-    // whether a later plugin is the same.
+    // The required plugins' texts in the order they were listed (an item's
+    // plugin only when no listed one is the same); entry k of
+    // plugin_entries is plugin k's host string, which decides sameness.
     std::vector<std::string> plugins_required;
     std::vector<BSFixedString> plugin_entries;
     PendingWorkshop workshop;
@@ -57,9 +57,10 @@ struct PendingExport {
     // flags has them all 0).
     std::vector<PendingItem> items;
     std::vector<PendingFlags> flags;
-    // The items' host strings, held until the next export: the host's
-    // string cache gives a later text the spelling of an equal one it
-    // still holds, so releasing them earlier would change later texts.
+    // The items' host strings, held until the next export as they always
+    // were: a cache that takes texts differing only in case as the same
+    // gives a later text the spelling of the one it still holds, so
+    // releasing them earlier could change the texts of later items.
     std::vector<BSFixedString> held_strings;
 
     // Adds a required plugin unless its host string is already listed.
