@@ -22,6 +22,7 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -258,7 +259,9 @@ std::string Requoted(const std::string& written) {
     std::size_t at = 0;
     while (at < written.size()) {
         if (written[at] != '"') {
-            out += written[at++];
+            const std::size_t next = std::min(written.find('"', at), written.size());
+            out.append(written, at, next - at);
+            at = next;
             continue;
         }
         // A literal of plain bytes is the same in both spellings.
