@@ -152,7 +152,7 @@ bool PrintTargets(const TargetsReporter& r, const std::vector<int>& sizes, std::
         [&](Measure m) { return paired("ImportVsParse", 10000, 1, m); }, 1.5);
     all &= TargetLine(
         out, "2. export, 10,000 items / jsoncpp build + serialise",
-        [&](Measure m) { return paired("ExportVsBuildWrite", 10000, 1, m); }, 1.5);
+        [&](Measure m) { return paired("ExportVsBuildWrite", 10000, 1, m); }, 0.5);
     all &= TargetLine(
         out, "3. export, cost per item at 100,000 / at 1,000",
         [&](Measure m) { return paired("ExportGrowth", 100000, 100, m); }, 1.3);

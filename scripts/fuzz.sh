@@ -11,7 +11,7 @@
 # picks up what the others add); the executions printed are their sum, and
 # -runs counts per worker.
 #
-# Targets: readers, writer, file_names. Each run starts from the committed
+# Targets: readers, writer, file_names, layout. Each run starts from the committed
 # seeds (tests/fuzz/corpus/TARGET) and the corpus earlier runs grew
 # (build/linux-fuzz/corpus/TARGET); a crash, leak or failed property leaves
 # its input in build/linux-fuzz/artifacts/ and fails the script. Run long
@@ -25,13 +25,13 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-usage="usage: scripts/fuzz.sh readers|writer|file_names|all SECONDS [libFuzzer arguments]"
+usage="usage: scripts/fuzz.sh readers|writer|file_names|layout|all SECONDS [libFuzzer arguments]"
 which=${1:?$usage}
 seconds=${2:?$usage}
 shift 2
 case "$which" in
-  all) targets="readers writer file_names" ;;
-  readers | writer | file_names) targets=$which ;;
+  all) targets="readers writer file_names layout" ;;
+  readers | writer | file_names | layout) targets=$which ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 

@@ -157,62 +157,86 @@ class LayoutWriter {
 }  // namespace
 
 std::string QuoteJsonText(std::string_view text) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                quoted += "\\\"";
-                break;
-            case '\\':
-                quoted += "\\\\";
-                break;
-            case '\b':
-                quoted += "\\b";
-                break;
-            case '\f':
-                quoted += "\\f";
-                break;
-            case '\n':
-                quoted += "\\n";
-                break;
-            case '\r':
-                quoted += "\\r";
-                break;
-            case '\t':
-                quoted += "\\t";
-                break;
-            default: {
-                const auto byte = static_cast<unsigned char>(c);
-                if (byte < 0x20) {
-                    quoted += "\\u00";
-                    quoted += kHexDigits[byte >> 4];
-                    quoted += kHexDigits[byte & 0x0F];
-                } else {
-                    // Includes 0x80-0xFF: host strings are stored byte for byte.
-                    quoted += c;
-                }
-                break;
-            }
-        }
-    }
-    quoted += '"';
+    AppendQuotedText(quoted, text);
     return quoted;
 }
 
+void AppendQuotedText(std::string& out, std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    out += '"';
+    // Runs of bytes that need no escape are copied whole.
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // Includes 0x80-0xFF: host strings are stored byte for byte.
+        if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+        out.append(text.data() + copied, i - copied);
+        copied = i + 1;
+        switch (byte) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += kHexDigits[byte >> 4];
+                out += kHexDigits[byte & 0x0F];
+                break;
+        }
+    }
+    out.append(text.data() + copied, text.size() - copied);
+    out += '"';
+}
+
 std::string JsonRealText(double value) {
-    if (std::isnan(value)) return "null";
-    if (std::isinf(value)) return value < 0 ? "-1e+9999" : "1e+9999";
+    std::string text;
+    AppendRealText(text, value);
+    return text;
+}
+
+void AppendRealText(std::string& out, double value) {
+    if (std::isnan(value)) {
+        out += "null";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-1e+9999" : "1e+9999";
+        return;
+    }
     // to_chars behaves as printf("%.17g") in the C locale whatever locale
     // the host process has set, and rounds correctly on every C runtime.
     char buffer[40];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
+    out.append(buffer, result.ptr);
+    if (std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer))
+            .find_first_of(".e") == std::string_view::npos) {
+        out += ".0";
+    }
+}
+
+void AppendIntegerText(std::string& out, int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
 }
 
 std::string SerializeBlueprint(const Json::Value& root) {

@@ -10,6 +10,7 @@
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,12 @@ std::string SerializeBlueprint(const Json::Value& root);
 // A text in double quotes with the blueprint escapes; bytes 0x80-0xFF are
 // copied as they are, without checking any encoding.
 std::string QuoteJsonText(std::string_view text);
+void AppendQuotedText(std::string& out, std::string_view text);
 // A real as "%.17g" in the C locale, with ".0" added when the text has
 // neither "." nor "e"; NaN is null and infinities are +/-1e+9999.
 std::string JsonRealText(double value);
+void AppendRealText(std::string& out, double value);
+// An integer in decimal.
+void AppendIntegerText(std::string& out, int64_t value);
 
 }  // namespace quillmere

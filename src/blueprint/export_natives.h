@@ -19,9 +19,8 @@ bool Save128ExtraProps(StaticFunctionTag*, VMArray<uint32_t> isPowered,
                        VMArray<uint32_t> isGenerator, VMArray<uint32_t> isCreated,
                        VMArray<uint32_t> isActor, VMArray<uint32_t> isTurret,
                        VMArray<uint32_t> isFarmAnimal, VMArray<uint32_t> isTamedCreature);
-
-// The progress lines that SaveHeader/SaveWorkshopData and the writer share.
-void LogHeaderLine(const char* native, const PendingExport& record);
-void LogWorkshopLine(const char* native, const PendingWorkshop& workshop);
+// Writes the pending export as a blueprint into `slotFolder`; true when the
+// whole file was written, false (with an error line) otherwise.
+bool StoreDataToBlueprint(StaticFunctionTag*, BSFixedString slotFolder);
 
 }  // namespace quillmere

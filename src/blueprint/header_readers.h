@@ -2,9 +2,9 @@
 // its objects come from.
 #pragma once
 
+#include "blueprint/blueprint_structs.h"
 #include "vm/bs_fixed_string.h"
 #include "vm/native_function.h"
-#include "vm/script_structs.h"
 #include "vm/vm_array.h"
 
 namespace quillmere {

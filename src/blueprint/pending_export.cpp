@@ -1,5 +1,7 @@
 #include "blueprint/pending_export.h"
 
+#include <utility>
+
 namespace quillmere {
 
 void PendingExport::Reset() {
@@ -10,9 +12,24 @@ void PendingExport::Reset() {
     worldspace_plugin = kBaseMaster;
     workshop = PendingWorkshop{};
     settlement_name = "Unknown Settlement";
-    items = PendingItems{};
+    items.clear();
+    flags.clear();
+    held_strings.clear();
     plugins_required.clear();
-    plugins_required.emplace_back(kBaseMaster);
+    plugin_entries.clear();
+    ListPlugin(BSFixedString(kBaseMaster));
+}
+
+void PendingExport::RequirePlugin(BSFixedString entry) {
+    for (const BSFixedString& listed : plugin_entries) {
+        if (listed.SameEntry(entry)) return;
+    }
+    ListPlugin(std::move(entry));
+}
+
+void PendingExport::ListPlugin(BSFixedString entry) {
+    plugins_required.emplace_back(entry.c_str());
+    plugin_entries.push_back(std::move(entry));
 }
 
 PendingExportAccess LockPendingExport() {

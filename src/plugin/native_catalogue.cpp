@@ -5,7 +5,6 @@
 #include "plugin/native_catalogue.h"
 
 #include "blueprint/blueprint_catalogue.h"
-#include "blueprint/blueprint_writer.h"
 #include "blueprint/content_readers.h"
 #include "blueprint/export_natives.h"
 #include "blueprint/header_readers.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "blueprint/blueprint_file_name.h"
 
-#include "blueprint/blueprint_writer.h"
+#include <gtest/gtest.h>
 
 namespace quillmere {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/blueprint_writer.h"
+#include "blueprint/blueprint_store.h"
 #include "common/debug_log.h"
 #include "scoped_system_calls.h"
 #include "test_support.h"

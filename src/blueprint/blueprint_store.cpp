@@ -1,5 +1,5 @@
-// StoreDataToBlueprint: turns the pending export into one blueprint file in
-// the slot folder a script names.
+// The staged store: turns the pending export into one blueprint file in the
+// slot folder a script names.
 //
 // A player's previous blueprint must survive a failed export. So the new file
 // is written completely, under its final name, into a staging folder of the
@@ -7,20 +7,19 @@
 // the file system accepts the name); only then is the slot folder cleared
 // and the file moved in. Any failure before the clearing leaves the slot as
 // it was, and nothing outside the slot folder is ever touched.
-#include "blueprint/blueprint_writer.h"
+#include "blueprint/blueprint_store.h"
 
 #include <exception>
 #include <functional>
 
 #include "blueprint/blueprint_catalogue.h"
-#include "blueprint/blueprint_json.h"
-#include "blueprint/export_natives.h"
+#include "blueprint/blueprint_document.h"
+#include "blueprint/blueprint_file_name.h"
 #include "blueprint/slot_folder_guard.h"
 #include "common/debug_log.h"
 #include "common/directory_chain.h"
 #include "common/directory_removal.h"
 #include "common/failure_reason.h"
-#include "common/float_text.h"
 #include "common/platform_dirstream.h"
 #include "common/platform_files.h"
 #include "common/platform_folders.h"
@@ -61,19 +60,6 @@ void RemoveStagingFolder(const std::string& staging) {
     platform::RemoveEmptyDirectory(staging);
 }
 
-// Game text becomes part of a file name: bytes that Windows refuses in a name
-// or that separate paths become "_", so the file stays inside the slot folder.
-std::string FileNamePiece(const std::string& text) {
-    std::string piece = text;
-    for (char& c : piece) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
-            c = '_';
-        }
-    }
-    return piece;
-}
-
 // Whether a blueprint file is still directly in the folder after clearing
 // (entries whose names start with "." are never cleared and not counted).
 // A listing that broke off may have missed one: that counts as one left,
@@ -105,137 +91,17 @@ bool ListedAs(const std::string& folder, const std::string& name) {
     return false;
 }
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-float At(const std::vector<float>& list, std::size_t i) {
-    return i < list.size() ? list[i] : 0.0f;
-}
-uint32_t At(const std::vector<uint32_t>& list, std::size_t i) {
-    return i < list.size() ? list[i] : 0u;
-}
-const char* At(const std::vector<BSFixedString>& list, std::size_t i) {
-    return i < list.size() ? list[i].c_str() : "";
-}
-Json::Value Int(uint32_t value) {
-    return Json::Value(static_cast<Json::Int>(value));
-}
-Json::Value Int(int32_t value) {
-    return Json::Value(static_cast<Json::Int>(value));
-}
-Json::Value Real(float value) {
-    return Json::Value(static_cast<double>(value));
-}
-
 }  // namespace
 
-std::string BlueprintFileName(const std::string& playerName, const std::string& locationShortName,
-                              const std::string& exportDate) {
-    std::string truncatedDate = exportDate.size() >= 2 ? exportDate.substr(2) : std::string();
-    ReplaceAll(truncatedDate, " ", "");
-    ReplaceAll(truncatedDate, "-", "");
-    ReplaceAll(truncatedDate, ":", "");
-    std::string name = "bp_" + FileNamePiece(playerName) + "_" + FileNamePiece(locationShortName) +
-                       "_" + truncatedDate + ".json";
-    for (char& c : name) c = AsciiLower(c);
-    // The catalogue lists the name back through the code page of the narrow
-    // file calls: bytes that would not survive it become "_" as well, so no
-    // export makes a file its own list cannot show.
-    return platform::NameThatListsBack(name, '_');
-}
-
-Json::Value BuildBlueprintDocument(const PendingExport& record, bool logProgress) {
-    Json::Value root;
-    Json::Value& header = root["header"];
-    header["export_date"] = record.export_date;
-    header["item_count"] = Int(record.item_count);
-    header["player_name"] = record.player_name;
-    header["plugin_version"] = Real(pluginVersion.load());
-    header["settlement_name"] = record.settlement_name;
-    header["worldspace_id"] = record.worldspace_id;
-    header["worldspace_id_dec"] = Int(record.worldspace_id_dec);
-    header["worldspace_name"] = record.worldspace_name;
-    header["worldspace_plugin"] = record.worldspace_plugin;
-
-    const PendingWorkshop& w = record.workshop;
-    Json::Value& workshop = root["workshop"];
-    workshop["id"] = w.id;
-    workshop["id_dec"] = Int(w.id_dec);
-    workshop["baseid_dec"] = Int(w.baseid_dec);
-    workshop["plugin"] = w.plugin;
-    workshop["posX"] = Real(w.posX);
-    workshop["posY"] = Real(w.posY);
-    workshop["posZ"] = Real(w.posZ);
-    workshop["rotX"] = Real(w.rotX);
-    workshop["rotY"] = Real(w.rotY);
-    workshop["rotZ"] = Real(w.rotZ);
-    if (logProgress) LogWorkshopLine("StoreDataToBlueprint", w);
-
-    const PendingItems& items = record.items;
-    for (std::size_t i = 0; i < items.FormID.size(); ++i) {
-        Json::Value& item = root["items"][static_cast<Json::ArrayIndex>(i)];
-        const uint32_t formIdDec = At(items.FormID_dec, i);
-        item["idx"] = Int(static_cast<uint32_t>(i));
-        item["plugin_name"] = At(items.plugin_name, i);
-        item["FormID"] = At(items.FormID, i);
-        item["FormID_dec"] = Int(formIdDec);
-        item["name"] = At(items.name, i);
-        const float pos[6] = {At(items.posX, i), At(items.posY, i), At(items.posZ, i),
-                              At(items.rotX, i), At(items.rotY, i), At(items.rotZ, i)};
-        item["posX"] = Real(pos[0]);
-        item["posY"] = Real(pos[1]);
-        item["posZ"] = Real(pos[2]);
-        item["rotX"] = Real(pos[3]);
-        item["rotY"] = Real(pos[4]);
-        item["rotZ"] = Real(pos[5]);
-        const uint32_t flags[7] = {At(items.isPowered, i),      At(items.isGenerator, i),
-                                   At(items.isCreated, i),      At(items.isActor, i),
-                                   At(items.isTurret, i),       At(items.isFarmAnimal, i),
-                                   At(items.isTamedCreature, i)};
-        item["isPowered"] = Int(flags[0]);
-        item["isGenerator"] = Int(flags[1]);
-        item["isCreated"] = Int(flags[2]);
-        item["isActor"] = Int(flags[3]);
-        item["isTurret"] = Int(flags[4]);
-        item["isFarmAnimal"] = Int(flags[5]);
-        item["isTamedCreature"] = Int(flags[6]);
-        if (logProgress) {
-            const auto number = static_cast<int32_t>(i);
-            LogMessage(
-                "PapyrusQuillmere::StoreDataToBlueprint #%d item.plugin_name:%s;item.FormID:%s;"
-                "item.FormID_dec:%d;item.name:%s;item.posX:%s;item.posY:%s;item.posZ:%s;"
-                "item.rotX:%s;item.rotY:%s;item.rotZ:%s",
-                number, At(items.plugin_name, i), At(items.FormID, i),
-                static_cast<int32_t>(formIdDec), At(items.name, i), FloatText(pos[0]).c_str(),
-                FloatText(pos[1]).c_str(), FloatText(pos[2]).c_str(), FloatText(pos[3]).c_str(),
-                FloatText(pos[4]).c_str(), FloatText(pos[5]).c_str());
-            LogMessage(
-                "PapyrusQuillmere::StoreDataToBlueprint #%d item_prop.isPowered:%d;"
-                "item_prop.isGenerator:%d;item_prop.isCreated:%d;item_prop.isActor:%d;"
-                "item_prop.isTurret:%d;item_prop.isFarmAnimal:%d;item_prop.isTamedCreature:%d",
-                number, static_cast<int32_t>(flags[0]), static_cast<int32_t>(flags[1]),
-                static_cast<int32_t>(flags[2]), static_cast<int32_t>(flags[3]),
-                static_cast<int32_t>(flags[4]), static_cast<int32_t>(flags[5]),
-                static_cast<int32_t>(flags[6]));
-        }
-    }
-
-    for (const BSFixedString& plugin : record.plugins_required) {
-        header["plugins_required"].append(plugin.c_str());
-    }
-    if (logProgress) LogHeaderLine("StoreDataToBlueprint", record);
-    return root;
-}
-
-bool StoreDataToBlueprint(StaticFunctionTag*, BSFixedString slotFolder) {
-    auto access = LockPendingExport();
-    const PendingExport& record = access.record;
+bool StoreBlueprint(const PendingExport& record, const std::string& slotFolder) {
     return StoreBlueprintFile(
-        slotFolder.c_str(),
+        slotFolder,
         BlueprintFileName(record.player_name, GetLocationShortName(record.settlement_name),
                           record.export_date),
-        [&] { return SerializeBlueprint(BuildBlueprintDocument(record, ProgressLinesWanted())); });
+        [&] {
+            if (ProgressLinesWanted()) LogStoreProgress(record);
+            return WriteBlueprintDocument(record);
+        });
 }
 
 bool StoreBlueprintFile(const std::string& filePathString, const std::string& fileNameString,
