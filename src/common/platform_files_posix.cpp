@@ -11,15 +11,6 @@
 #include "common/platform_system_calls.h"
 
 namespace quillmere::platform {
-namespace {
-
-// Success when the call's result says so, else the errno it left.
-Status Checked(bool succeeded, const char* call) {
-    return succeeded ? Status() : LastError(call);
-}
-
-}  // namespace
-
 DirectoryListing ListDirectory(const std::string& folder) {
     DirectoryListing listing;
     const std::string native = NativePath(folder);

@@ -37,4 +37,9 @@ class Status {
 // as a failure of `call`. Read it right after the call that failed.
 Status LastError(const char* call);
 
+// Success when a call's result says so, else the last error it left.
+inline Status Checked(bool succeeded, const char* call) {
+    return succeeded ? Status() : LastError(call);
+}
+
 }  // namespace quillmere::platform
