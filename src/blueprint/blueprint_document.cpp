@@ -18,10 +18,6 @@
 namespace quillmere {
 namespace {
 
-constexpr std::size_t kIndentStep = 3;
-// The one-line rule of SerializeBlueprint's arrays.
-constexpr std::size_t kRightMargin = 74;
-
 // Where a member's value comes from.
 enum class Source { Row, PluginsList, ItemIndex, FlagRow };
 
@@ -66,26 +62,26 @@ Layout MakeLayout() {
     std::vector<Member> top{{schema::kHeaderKey, Source::Row, 0, {}},
                             {schema::kItemsKey, Source::Row, 1, {}},
                             {schema::kWorkshopKey, Source::Row, 2, {}}};
-    layout.top = Ordered(top, kIndentStep);
+    layout.top = Ordered(top, kBlueprintIndentStep);
 
     std::vector<Member> header;
     AddRows(header, schema::kHeaderFields, Source::Row);
     header.push_back({schema::kPluginsRequiredKey, Source::PluginsList, 0, {}});
-    layout.header = Ordered(header, 2 * kIndentStep);
+    layout.header = Ordered(header, 2 * kBlueprintIndentStep);
 
     std::vector<Member> workshop;
     AddRows(workshop, schema::kWorkshopFields, Source::Row);
-    layout.workshop = Ordered(workshop, 2 * kIndentStep);
+    layout.workshop = Ordered(workshop, 2 * kBlueprintIndentStep);
 
     std::vector<Member> item;
     AddRows(item, schema::kItemFields, Source::Row);
     AddRows(item, schema::kFlagFields, Source::FlagRow);
     item.push_back({schema::kItemIndexKey, Source::ItemIndex, 0, {}});
-    layout.item = Ordered(item, 3 * kIndentStep);
+    layout.item = Ordered(item, 3 * kBlueprintIndentStep);
 
-    layout.itemStart = "\n" + std::string(2 * kIndentStep, ' ') + "{";
-    layout.itemEnd = "\n" + std::string(2 * kIndentStep, ' ') + "}";
-    layout.sectionEnd = "\n" + std::string(kIndentStep, ' ');
+    layout.itemStart = "\n" + std::string(2 * kBlueprintIndentStep, ' ') + "{";
+    layout.itemEnd = "\n" + std::string(2 * kBlueprintIndentStep, ' ') + "}";
+    layout.sectionEnd = "\n" + std::string(kBlueprintIndentStep, ' ');
     return layout;
 }
 
@@ -114,15 +110,15 @@ void AppendValue(std::string& out, const schema::Field<Record>& row, const Recor
 void AppendPlugins(std::string& out, const std::vector<std::string>& plugins) {
     const std::size_t count = plugins.size();
     std::vector<std::string> texts;
-    bool oneLine = count * 3 < kRightMargin;
+    bool oneLine = ArrayMayFitOnOneLine(count);
     if (oneLine) {
-        std::size_t length = 4 + 2 * (count - 1);
+        std::size_t length = 0;
         texts.reserve(count);
         for (const std::string& plugin : plugins) {
             AppendQuotedText(texts.emplace_back(), plugin);
             length += texts.back().size();
         }
-        oneLine = length < kRightMargin;
+        oneLine = ArrayFitsOnOneLine(count, length);
     }
     if (oneLine) {
         out += "[ ";
@@ -133,7 +129,7 @@ void AppendPlugins(std::string& out, const std::vector<std::string>& plugins) {
         out += " ]";
         return;
     }
-    const std::string inner(3 * kIndentStep, ' ');
+    const std::string inner(3 * kBlueprintIndentStep, ' ');
     out += '[';
     for (std::size_t i = 0; i < count; ++i) {
         out += '\n';
@@ -142,7 +138,7 @@ void AppendPlugins(std::string& out, const std::vector<std::string>& plugins) {
         if (i + 1 < count) out += ',';
     }
     out += '\n';
-    out.append(2 * kIndentStep, ' ');
+    out.append(2 * kBlueprintIndentStep, ' ');
     out += ']';
 }
 

@@ -10,11 +10,6 @@
 namespace quillmere {
 namespace {
 
-constexpr std::size_t kIndentStep = 3;
-// A non-empty array of scalars stays on one line while its one-line text is
-// shorter than this.
-constexpr std::size_t kRightMargin = 74;
-
 template <typename Integer>
 std::string IntegerText(Integer value) {
     char buffer[24];
@@ -96,7 +91,7 @@ class LayoutWriter {
                   [](const auto& a, const auto& b) { return a.first < b.first; });
 
         out_ += '{';
-        const std::size_t inner = indent + kIndentStep;
+        const std::size_t inner = indent + kBlueprintIndentStep;
         for (std::size_t i = 0; i < members.size(); ++i) {
             NewLine(inner);
             out_ += QuoteJsonText(members[i].first);
@@ -125,7 +120,7 @@ class LayoutWriter {
             return;
         }
         out_ += '[';
-        const std::size_t inner = indent + kIndentStep;
+        const std::size_t inner = indent + kBlueprintIndentStep;
         for (Json::ArrayIndex i = 0; i < count; ++i) {
             NewLine(inner);
             Write(array[i], inner);
@@ -138,17 +133,17 @@ class LayoutWriter {
     // Fills `texts` with the elements' texts when the array goes on one line.
     static bool FitsOnOneLine(const Json::Value& array, std::vector<std::string>& texts) {
         const Json::ArrayIndex count = array.size();
-        if (static_cast<std::size_t>(count) * 3 >= kRightMargin) return false;
+        if (!ArrayMayFitOnOneLine(count)) return false;
         for (Json::ArrayIndex i = 0; i < count; ++i) {
             if (IsNonEmptyContainer(array[i])) return false;
         }
-        std::size_t length = 4 + 2 * (static_cast<std::size_t>(count) - 1);
+        std::size_t length = 0;
         texts.reserve(count);
         for (Json::ArrayIndex i = 0; i < count; ++i) {
             texts.push_back(ScalarText(array[i]));
             length += texts.back().size();
         }
-        return length < kRightMargin;
+        return ArrayFitsOnOneLine(count, length);
     }
 
     std::string& out_;

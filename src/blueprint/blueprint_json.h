@@ -10,11 +10,28 @@
 
 #include <json/value.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quillmere {
+
+// The layout every blueprint file has, whichever writer makes it.
+inline constexpr std::size_t kBlueprintIndentStep = 3;
+// A non-empty array of scalars stays on one line while its one-line text,
+// "[ " + the texts joined by ", " + " ]", is shorter than this.
+inline constexpr std::size_t kBlueprintRightMargin = 74;
+// Whether `count` elements might fit on one line at all: each takes at least
+// three characters there.
+constexpr bool ArrayMayFitOnOneLine(std::size_t count) {
+    return count * 3 < kBlueprintRightMargin;
+}
+// Whether `count` (at least one) elements whose texts are `textLength` long
+// in all fit on one line.
+constexpr bool ArrayFitsOnOneLine(std::size_t count, std::size_t textLength) {
+    return 4 + 2 * (count - 1) + textLength < kBlueprintRightMargin;
+}
 
 // The whole file: the document laid out with indentation 3 and right margin
 // 74, keys in byte order, one line feed at the end of every line including
