@@ -66,7 +66,13 @@ TEST_F(ConcurrentNativesTest, ExportsReadsAndArraysOnFourThreads) {
     for (const ScriptValue& result : expected) ASSERT_FALSE(result.isNone);
     const ScriptValue list = Call("LoadBlueprintList", {ScriptValue::String("")});
     ASSERT_TRUE(Export("1"));
-    ASSERT_TRUE(ReadAll(BlueprintIn("1")) == expected);
+    // The two exports may fall in different seconds, and so carry different
+    // export dates (the header's first member); the rest must be the same.
+    const auto withoutDate = [](std::vector<ScriptValue> results) {
+        results.at(0).elements.at(0) = ScriptValue::String("");
+        return results;
+    };
+    ASSERT_TRUE(withoutDate(ReadAll(BlueprintIn("1"))) == withoutDate(expected));
     std::set<std::string> knownLines;
     for (const std::string& line : aloneLog.Lines()) knownLines.insert(Normalised(line));
 
