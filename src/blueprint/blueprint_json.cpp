@@ -12,9 +12,9 @@ namespace {
 
 template <typename Integer>
 std::string IntegerText(Integer value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    std::string text;
+    AppendIntegerText(text, value);
+    return text;
 }
 
 bool IsNonEmptyContainer(const Json::Value& value) {
@@ -226,12 +226,6 @@ void AppendRealText(std::string& out, double value) {
             .find_first_of(".e") == std::string_view::npos) {
         out += ".0";
     }
-}
-
-void AppendIntegerText(std::string& out, int64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
 }
 
 std::string SerializeBlueprint(const Json::Value& root) {

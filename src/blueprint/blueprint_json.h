@@ -10,6 +10,8 @@
 
 #include <json/value.h>
 
+#include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,6 +50,11 @@ void AppendQuotedText(std::string& out, std::string_view text);
 std::string JsonRealText(double value);
 void AppendRealText(std::string& out, double value);
 // An integer in decimal.
-void AppendIntegerText(std::string& out, int64_t value);
+template <std::integral Integer>
+void AppendIntegerText(std::string& out, Integer value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
 
 }  // namespace quillmere

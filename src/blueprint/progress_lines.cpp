@@ -1,10 +1,10 @@
 #include "blueprint/progress_lines.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "blueprint/blueprint_json.h"
 #include "common/debug_log.h"
 #include "common/float_text.h"
 
@@ -18,9 +18,7 @@ void AppendValue(std::string& text, const char* value) {
     text += value;
 }
 void AppendValue(std::string& text, int32_t value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
+    AppendIntegerText(text, value);
 }
 void AppendValue(std::string& text, uint32_t value) {
     AppendValue(text, static_cast<int32_t>(value));
