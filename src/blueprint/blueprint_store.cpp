@@ -23,7 +23,6 @@
 #include "common/platform_dirstream.h"
 #include "common/platform_files.h"
 #include "common/platform_folders.h"
-#include "common/platform_names.h"
 #include "common/settings.h"
 #include "forms/place_names.h"
 
